@@ -1,0 +1,169 @@
+#include "program_runner.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+// Owns one file descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  [[nodiscard]] int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string readAll(int fd) {
+  std::string data;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      data.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return data;  // end of file, or EIO once a terminal's other side is closed
+    }
+  }
+}
+
+// An anonymous temporary file, removed from the file system at once.
+int openTempFile() {
+  char name[] = "/tmp/bit-manip-test-XXXXXX";
+  const int fd = ::mkostemp(name, O_CLOEXEC);
+  check(fd >= 0, "mkostemp");
+  ::unlink(name);
+  return fd;
+}
+
+std::string rewindAndRead(int fd) {
+  check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  return readAll(fd);
+}
+
+}  // namespace
+
+std::string_view name(Stdout kind) {
+  switch (kind) {
+    case Stdout::Pipe: return "Pipe";
+    case Stdout::File: return "File";
+    case Stdout::Terminal: return "Terminal";
+    case Stdout::Closed: return "Closed";
+    case Stdout::Full: return "Full";
+    case Stdout::BrokenPipe: return "BrokenPipe";
+  }
+  return "Unknown";
+}
+
+void PrintTo(Stdout kind, std::ostream* os) { *os << name(kind); }
+
+RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std::string>& args) {
+  Fd in{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+  Fd err{openTempFile()};
+  Fd childOut;   // the child's end of standard output
+  Fd parentOut;  // the test's end, for Pipe and Terminal
+
+  switch (kind) {
+    case Stdout::Pipe:
+    case Stdout::BrokenPipe: {
+      int fds[2];
+      check(::pipe2(fds, O_CLOEXEC) == 0, "pipe2");
+      parentOut.reset(fds[0]);
+      childOut.reset(fds[1]);
+      if (kind == Stdout::BrokenPipe) parentOut.reset();
+      break;
+    }
+    case Stdout::File:
+      childOut.reset(openTempFile());
+      break;
+    case Stdout::Terminal: {
+      parentOut.reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+      check(parentOut.get() >= 0, "posix_openpt");
+      check(::grantpt(parentOut.get()) == 0 && ::unlockpt(parentOut.get()) == 0, "unlockpt");
+      childOut.reset(::open(::ptsname(parentOut.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+      check(childOut.get() >= 0, "open pty");
+      termios mode{};
+      check(::tcgetattr(childOut.get(), &mode) == 0, "tcgetattr");
+      ::cfmakeraw(&mode);
+      check(::tcsetattr(childOut.get(), TCSANOW, &mode) == 0, "tcsetattr");
+      break;
+    }
+    case Stdout::Closed:
+      break;
+    case Stdout::Full:
+      childOut.reset(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+      check(childOut.get() >= 0, "open /dev/full");
+      break;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
+  if (kind == Stdout::Closed) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, childOut.get(), 1);
+  }
+  posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> argvStore{path};
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  check(spawned == 0, "posix_spawn");
+
+  RunResult result;
+  if (kind == Stdout::Pipe || kind == Stdout::Terminal) {
+    childOut.reset();  // so the read sees the end once the child is done
+    result.out = readAll(parentOut.get());
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  if (kind == Stdout::File) result.out = rewindAndRead(childOut.get());
+  result.err = rewindAndRead(err.get());
+  result.exited = WIFEXITED(status);
+  result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  return result;
+}
+
+}  // namespace testing_support

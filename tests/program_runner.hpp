@@ -1,0 +1,36 @@
+// Runs a program as a child process with a chosen kind of standard output,
+// standard input from /dev/null, and standard error captured.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+enum class Stdout {
+  Pipe,        // a pipe read by the test
+  File,        // a regular file
+  Terminal,    // a pseudo-terminal in raw mode, so bytes arrive untranslated
+  Closed,      // file descriptor 1 closed
+  Full,        // /dev/full: every write fails with ENOSPC
+  BrokenPipe,  // a pipe whose read end is already closed
+};
+
+std::string_view name(Stdout kind);
+void PrintTo(Stdout kind, std::ostream* os);  // for test names and messages
+
+struct RunResult {
+  bool exited = false;  // false when the child ended by a signal
+  int status = -1;      // exit status, or the signal number
+  std::string out;      // what reached standard output (Pipe, File, Terminal)
+  std::string err;      // what reached standard error
+};
+
+// SIGPIPE is reset to its default in the child, whatever the test runner's
+// disposition is, so a broken pipe behaves as it does from a shell.
+RunResult runProgram(const std::string& path, Stdout kind,
+                     const std::vector<std::string>& args = {});
+
+}  // namespace testing_support
