@@ -1,0 +1,45 @@
+# Builds the Debian package of BUILD_DIR into WORK_DIR and checks its
+# control fields and the files it holds.
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(
+  COMMAND cpack -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
+  WORKING_DIRECTORY "${BUILD_DIR}"
+  OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${log}")
+endif()
+file(GLOB debs "${WORK_DIR}/*.deb")
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one .deb in ${WORK_DIR}, found: ${debs}")
+endif()
+
+execute_process(COMMAND dpkg-deb --field "${debs}" OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+foreach(field
+    "Package: bit-manip"
+    "Version: ${VERSION}"
+    "Architecture: amd64"
+    "Maintainer: [^<\n]+<[^>\n]+@[^>\n]+>"
+    "Description: [^\n]+"
+    "Depends: [^\n]*libc6")
+  if(NOT fields MATCHES "(^|\n)${field}")
+    message(FATAL_ERROR "control field '${field}' missing or wrong in:\n${fields}")
+  endif()
+endforeach()
+
+execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
+foreach(file
+    "/usr/bin/bit-manip"
+    "/usr/include/register/config_register.hpp"
+    "/usr/include/register/config_layout.hpp"
+    "/usr/include/register/register_breakdown.hpp"
+    "/usr/lib[^ \n]*/libconfig-register.a"
+    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
+    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
+    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
+    "/usr/lib[^ \n]*/pkgconfig/config-register.pc")
+  if(NOT contents MATCHES " \\.${file}\n")
+    message(FATAL_ERROR "${file} is not in the package:\n${contents}")
+  endif()
+endforeach()
+message(STATUS "${debs}:\n${fields}")
