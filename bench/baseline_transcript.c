@@ -3,7 +3,9 @@
  * measured against. */
 #include <stdio.h>
 
-static unsigned bits(unsigned word, unsigned shift, unsigned mask) { return (word >> shift) & mask; }
+static unsigned bits(unsigned word, unsigned shift, unsigned mask) {
+  return (word >> shift) & mask;
+}
 
 static void report(unsigned w) {
   printf("Word: 0x%08X\n", w);

@@ -87,7 +87,9 @@ TEST(ConfigRegisterRead, EveryViewAgreesWithShiftAndMask) {
     for (std::size_t i = 0; i < kBytes.size(); ++i) {
       EXPECT_EQ(reg.get(kBytes[i]), expectedRead(word, byteMask(i))) << "byte" << i + 1;
     }
-    for (const MapEntry& e : kMap) EXPECT_EQ(reg.get(e.field), expectedRead(word, e.mask)) << e.name;
+    for (const MapEntry& e : kMap) {
+      EXPECT_EQ(reg.get(e.field), expectedRead(word, e.mask)) << e.name;
+    }
   }
 }
 
@@ -109,7 +111,8 @@ TEST(ConfigRegisterWrite, FieldWriteChangesOnlyItsOwnBits) {
 TEST(ConfigRegisterWrite, ByteWriteChangesOnlyItsOwnBits) {
   for (const std::uint32_t start : {0x00000000U, 0xFFFFFFFFU, 0x12345678U}) {
     for (std::size_t i = 0; i < kBytes.size(); ++i) {
-      for (const std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x5A}, std::uint8_t{0xFF}}) {
+      for (const std::uint8_t value :
+           {std::uint8_t{0x00}, std::uint8_t{0x5A}, std::uint8_t{0xFF}}) {
         ConfigRegister reg{start};
         reg.set(kBytes[i], value);
         EXPECT_EQ(reg.word(), expectedWrite(start, byteMask(i), value))
@@ -133,11 +136,14 @@ TEST(ConfigRegisterWrite, TooWideValueIsMaskedToTheField) {
     std::uint32_t value;
     std::uint32_t stored;
   };
-  const Case cases[] = {
-      {config::Enable, 2, 0},          {config::Enable, 3, 1},
-      {config::ClockDivider, 9, 1},    {config::ClockDivider, 0xFFFFFFFF, 7},
-      {config::Reserved, 0x12345, 0x2345}, {config::ReservedBit, 0xFFFFFFFE, 0},
-  };
+  const auto cases = std::to_array<Case>({
+      {config::Enable, 2, 0},
+      {config::Enable, 3, 1},
+      {config::ClockDivider, 9, 1},
+      {config::ClockDivider, 0xFFFFFFFF, 7},
+      {config::Reserved, 0x12345, 0x2345},
+      {config::ReservedBit, 0xFFFFFFFE, 0},
+  });
   for (const Case& c : cases) {
     for (const std::uint32_t start : {0x00000000U, 0xFFFFFFFFU}) {
       const std::uint32_t mask = cfgreg::bitRange(c.field).mask();

@@ -6,14 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -29,6 +28,8 @@ class Fd {
   explicit Fd(int fd = -1) : fd_(fd) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd(Fd&&) = delete;
+  Fd& operator=(Fd&&) = delete;
   ~Fd() { reset(); }
   [[nodiscard]] int get() const { return fd_; }
   void reset(int fd = -1) {
@@ -42,11 +43,11 @@ class Fd {
 
 std::string readAll(int fd) {
   std::string data;
-  char buf[4096];
+  std::array<char, 4096> buf{};
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n > 0) {
-      data.append(buf, static_cast<std::size_t>(n));
+      data.append(buf.data(), static_cast<std::size_t>(n));
     } else if (n == 0 || errno != EINTR) {
       return data;  // end of file, or EIO once a terminal's other side is closed
     }
@@ -55,10 +56,10 @@ std::string readAll(int fd) {
 
 // An anonymous temporary file, removed from the file system at once.
 int openTempFile() {
-  char name[] = "/tmp/bit-manip-test-XXXXXX";
-  const int fd = ::mkostemp(name, O_CLOEXEC);
+  std::string name = "/tmp/bit-manip-test-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   check(fd >= 0, "mkostemp");
-  ::unlink(name);
+  ::unlink(name.c_str());
   return fd;
 }
 
@@ -92,16 +93,14 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   switch (kind) {
     case Stdout::Pipe:
     case Stdout::BrokenPipe: {
-      int fds[2];
-      check(::pipe2(fds, O_CLOEXEC) == 0, "pipe2");
+      std::array<int, 2> fds{};
+      check(::pipe2(fds.data(), O_CLOEXEC) == 0, "pipe2");
       parentOut.reset(fds[0]);
       childOut.reset(fds[1]);
       if (kind == Stdout::BrokenPipe) parentOut.reset();
       break;
     }
-    case Stdout::File:
-      childOut.reset(openTempFile());
-      break;
+    case Stdout::File: childOut.reset(openTempFile()); break;
     case Stdout::Terminal: {
       parentOut.reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
       check(parentOut.get() >= 0, "posix_openpt");
@@ -114,8 +113,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
       check(::tcsetattr(childOut.get(), TCSANOW, &mode) == 0, "tcsetattr");
       break;
     }
-    case Stdout::Closed:
-      break;
+    case Stdout::Closed: break;
     case Stdout::Full:
       childOut.reset(::open("/dev/full", O_WRONLY | O_CLOEXEC));
       check(childOut.get() >= 0, "open /dev/full");
@@ -143,6 +141,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   std::vector<std::string> argvStore{path};
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argvStore.size() + 1);
   for (std::string& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "register/register_breakdown.hpp"
@@ -16,14 +16,17 @@ using cfgreg::ConfigRegister;
 
 // The report as written to a memory stream.
 std::string render(ConfigRegister reg, int times = 1) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  if (out == nullptr) return "open_memstream failed";
-  for (int i = 0; i < times; ++i) cfgreg::printRegisterBreakdown(reg, out);
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
+  std::string text(4096, '\0');
+  std::FILE* out = fmemopen(text.data(), text.size(), "w");
+  if (out == nullptr) {
+    return "fmemopen failed";
+  }
+  for (int i = 0; i < times; ++i) {
+    cfgreg::printRegisterBreakdown(reg, out);
+  }
+  const long written = std::ftell(out);
+  std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory): a C stream, closed here
+  text.resize(written < 0 ? 0 : static_cast<std::size_t>(written));
   return text;
 }
 
@@ -32,7 +35,7 @@ struct ReportCase {
   const char* lines;
 };
 
-const ReportCase kReports[] = {
+constexpr auto kReports = std::to_array<ReportCase>({
     {0xFFFF1234,
      "Word: 0xFFFF1234\n"
      "Bytes: 0x34 0x12 0xFF 0xFF\n"
@@ -96,7 +99,7 @@ const ReportCase kReports[] = {
      "  Reset: 1, DataDirection: 0, PullUpEnable: 1, PowerDown: 0, DiagnosticEnable: 1\n"
      "  FilterEnable: 0, OutputDrive: 0, InputInvert: 1, ReservedBit: 0\n"
      "\n"},
-};
+});
 
 TEST(RegisterBreakdown, PrintsTheExactLinesForEachWord) {
   for (const ReportCase& c : kReports) {

@@ -19,8 +19,8 @@ void printRegisterBreakdown(ConfigRegister reg, std::FILE* out) {
   const auto byte = [reg](bytes b) { return arg(reg.get(b)); };
 
   std::fprintf(out, "Word: 0x%08X\n", arg(reg.word()));
-  std::fprintf(out, "Bytes: 0x%02X 0x%02X 0x%02X 0x%02X\n", byte(bytes::byte1),
-               byte(bytes::byte2), byte(bytes::byte3), byte(bytes::byte4));
+  std::fprintf(out, "Bytes: 0x%02X 0x%02X 0x%02X 0x%02X\n", byte(bytes::byte1), byte(bytes::byte2),
+               byte(bytes::byte3), byte(bytes::byte4));
   std::fputs("Config:\n", out);
   std::fprintf(out, "  Reserved: 0x%04X\n", field(Reserved));
   std::fprintf(out,

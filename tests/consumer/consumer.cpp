@@ -2,12 +2,13 @@
 #include <register/config_register.hpp>
 #include <register/register_breakdown.hpp>
 
+#include <array>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-constexpr char kExpected[] =
+constexpr std::string_view kExpected =
     "Word: 0x8A5012AB\n"
     "Bytes: 0xAB 0x12 0x50 0x8A\n"
     "Config:\n"
@@ -19,10 +20,10 @@ constexpr char kExpected[] =
 
 constexpr cfgreg::ConfigRegister build() {
   cfgreg::ConfigRegister reg;
-  reg.setWord(0x0A000000);                       // word view
-  reg.set(cfgreg::bytes::byte1, 0xAB);           // bytes view
-  reg.set(cfgreg::config::ClockDivider, 5);      // config view
-  reg.set<cfgreg::config::ReservedBit, 1>();     // checked config write
+  reg.setWord(0x0A000000);                    // word view
+  reg.set(cfgreg::bytes::byte1, 0xAB);        // bytes view
+  reg.set(cfgreg::config::ClockDivider, 5);   // config view
+  reg.set<cfgreg::config::ReservedBit, 1>();  // checked config write
   reg.set(cfgreg::config::Reserved, reg.get(cfgreg::config::Reserved) | 0x1200);
   return reg;
 }
@@ -32,13 +33,13 @@ static_assert(build().word() == 0x8A5012AB, "the installed headers stay constexp
 }  // namespace
 
 int main() {
-  char text[512] = {};
-  std::FILE* out = fmemopen(text, sizeof text, "w");
+  std::array<char, 512> text{};
+  std::FILE* out = fmemopen(text.data(), text.size(), "w");
   if (out == nullptr) return 2;
   cfgreg::printRegisterBreakdown(build(), out);
-  std::fclose(out);
-  if (std::strcmp(text, kExpected) != 0) {
-    std::fprintf(stderr, "unexpected report:\n%s", text);
+  std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory): a C stream, closed here
+  if (kExpected != text.data()) {
+    std::fprintf(stderr, "unexpected report:\n%s", text.data());
     return 1;
   }
   std::puts("consumer: report as expected");

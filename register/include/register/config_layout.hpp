@@ -2,6 +2,7 @@
 // read and write of ConfigRegister is derived from.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -92,10 +93,14 @@ inline constexpr std::array<FieldSpec, 15> configLayout{{
   return fieldSpec(field).name;
 }
 
+// True when `byte` is one of byte1 to byte4.
+[[nodiscard]] constexpr bool inLayout(bytes byte) noexcept {
+  return byte >= bytes::byte1 && byte <= bytes::byte4;
+}
+
 // Byte n as a range; a value outside byte1..byte4 maps to an empty range.
 [[nodiscard]] constexpr BitRange bitRange(bytes byte) noexcept {
-  const auto n = static_cast<unsigned>(byte);
-  return n >= 1 && n <= 4 ? BitRange{8 * (n - 1), 8} : BitRange{0, 0};
+  return inLayout(byte) ? BitRange{8 * (static_cast<unsigned>(byte) - 1), 8} : BitRange{0, 0};
 }
 
 namespace detail {
@@ -110,10 +115,9 @@ constexpr bool rowsFollowEnum() noexcept {
 }
 
 constexpr bool fieldsWithinWord() noexcept {
-  for (const FieldSpec& row : configLayout) {
-    if (row.bits.width == 0 || row.bits.lsb + row.bits.width > registerBits) return false;
-  }
-  return true;
+  return std::ranges::all_of(configLayout, [](const FieldSpec& row) {
+    return row.bits.width != 0 && row.bits.lsb + row.bits.width <= registerBits;
+  });
 }
 
 constexpr bool fieldsDisjoint() noexcept {

@@ -52,7 +52,7 @@ class ConfigRegister {
   }
   template <bytes Byte, std::uint8_t Value>
   constexpr void set() noexcept {
-    static_assert(bitRange(Byte).width != 0, "the byte is not one of byte1 to byte4");
+    static_assert(inLayout(Byte), "the byte is not one of byte1 to byte4");
     set(Byte, Value);
   }
 
