@@ -23,19 +23,19 @@ static void report(unsigned w) {
 }
 
 int main(void) {
-  unsigned w = 0x00000000u;
+  unsigned w = 0x00000000U;
   puts("Initial value (all zeros):");
   report(w);
-  w = 0xFFFFFFFFu;
+  w = 0xFFFFFFFFU;
   puts("Initial value:");
   report(w);
-  w = (w & ~0xFFu) | 0x11u;
+  w = (w & ~0xFFU) | 0x11U;
   puts("After modifying byte1:");
   report(w);
-  w = (w & ~0xFFFFu) | 0x1234u;
+  w = (w & ~0xFFFFU) | 0x1234U;
   puts("After modifying reserved:");
   report(w);
-  w |= 1u << 16;
+  w |= 1U << 16;
   puts("After modifying enable:");
   report(w);
   return 0;
