@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "register/config_register.hpp"
+#include "register/register.hpp"
 #include "register/register_breakdown.hpp"
 
 namespace {
@@ -80,6 +81,37 @@ void writeFieldLibrary(benchmark::State& state) {
 void writeFieldHandwritten(benchmark::State& state) {
   overWords(state, [](std::uint32_t w) {
     std::uint32_t r = put(w, 20, 7, w >> 29);
+    benchmark::DoNotOptimize(r);
+  });
+}
+
+// Write one field of a 64-bit register, a field across bits 31 and 32.
+enum class wide : std::uint8_t { Low, Across, High };
+struct WideLayout {
+  using Storage = std::uint64_t;
+  using Field = wide;
+  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
+  static constexpr auto rows = std::to_array<cfgreg::FieldRow<wide>>({
+      {wide::Low, "Low", 0, 12},
+      {wide::Across, "Across", 28, 8},
+      {wide::High, "High", 56, 8},
+  });
+};
+constexpr std::uint64_t wideOf(std::uint32_t w) {
+  const std::uint32_t mixed = w * 0x9E3779B9U;
+  return (std::uint64_t{w} << 32) | mixed;
+}
+void writeField64Library(benchmark::State& state) {
+  overWords(state, [](std::uint32_t w) {
+    cfgreg::Register<WideLayout> r{wideOf(w)};
+    r.set(wide::Across, w >> 24);
+    benchmark::DoNotOptimize(r);
+  });
+}
+void writeField64Handwritten(benchmark::State& state) {
+  overWords(state, [](std::uint32_t w) {
+    const std::uint64_t x = wideOf(w);
+    std::uint64_t r = (x & ~(std::uint64_t{0xFF} << 28)) | ((std::uint64_t{w >> 24} & 0xFF) << 28);
     benchmark::DoNotOptimize(r);
   });
 }
@@ -183,9 +215,10 @@ struct Pair {
   void (*handwritten)(benchmark::State&);
 };
 
-constexpr std::array<Pair, 5> kPairs{{
+constexpr std::array<Pair, 6> kPairs{{
     {"ReadAllFields", readAllFieldsLibrary, readAllFieldsHandwritten},
     {"WriteField", writeFieldLibrary, writeFieldHandwritten},
+    {"WriteField64", writeField64Library, writeField64Handwritten},
     {"WriteByte", writeByteLibrary, writeByteHandwritten},
     {"FiveSteps", fiveStepsLibrary, fiveStepsHandwritten},
     {"Report", reportLibrary, reportHandwritten},

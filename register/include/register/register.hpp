@@ -1,0 +1,288 @@
+// Register<Layout>: a hardware register value of 8, 16, 32 or 64 bits, read
+// and written as the whole word, as its bytes, or as named bit fields. The
+// layout is one table; masks, reads, writes and the compile-time checks are
+// all derived from it. A register is declared as an enum and a layout:
+//
+//   enum class Status : std::uint8_t { Ready, Error, Count };
+//
+//   struct StatusLayout {
+//     using Storage = std::uint16_t;
+//     using Field = Status;
+//     static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
+//     static constexpr auto rows = std::to_array<cfgreg::FieldRow<Status>>({
+//         {Status::Ready, "Ready", 0, 1},
+//         {Status::Error, "Error", 1, 1},
+//         {Status::Count, "Count", 8, 4},
+//     });
+//   };
+//   using StatusRegister = cfgreg::Register<StatusLayout>;
+//
+//   constexpr auto preset = StatusRegister{}.with(Status::Ready, 1).with(Status::Count, 9);
+//   static_assert(preset.word() == 0x0901);
+//
+// Every view is shift-and-mask arithmetic on one unsigned integer: no unions,
+// no compiler bit-fields, so the results are the same with any compiler and
+// on any byte order, and byte1 is always the least significant byte.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+namespace cfgreg {
+
+// The integers a register can be stored in.
+template <typename T>
+concept RegisterStorage = std::unsigned_integral<T> &&
+    (std::numeric_limits<T>::digits == 8 || std::numeric_limits<T>::digits == 16 ||
+     std::numeric_limits<T>::digits == 32 || std::numeric_limits<T>::digits == 64);
+
+// The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
+// A register has one byte per 8 bits of storage: a 32-bit one byte1 to byte4.
+enum class bytes : std::uint8_t { byte1 = 1, byte2, byte3, byte4, byte5, byte6, byte7, byte8 };
+
+// How the breakdown report shows a field's value.
+enum class Radix : std::uint8_t {
+  Decimal,  // plain decimal, no padding
+  Hex,      // "0x" and upper-case digits, zero-padded to the field's full width
+};
+
+// Whether a layout's fields must cover every bit of its storage. Bits that
+// belong to no field hold 0 in a new value and keep their value through
+// every field write; word and byte writes store them like any other bit.
+enum class Coverage : std::uint8_t { Complete, Partial };
+
+// One row of a layout table. The report shows the field on report line
+// `line` (counted from 1) in `radix`.
+template <typename Field>
+struct FieldRow {
+  Field field{};
+  std::string_view name;  // as the breakdown report prints it
+  unsigned lsb = 0;       // lowest bit
+  unsigned width = 0;     // in bits
+  unsigned line = 1;
+  Radix radix = Radix::Decimal;
+};
+
+// A run of bits of a Storage word: its lowest bit and its width.
+template <RegisterStorage Storage>
+struct BitRange {
+  unsigned lsb = 0;
+  unsigned width = 0;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+
+  // The low `width` bits set. Never shifts by the full width of the storage.
+  [[nodiscard]] constexpr Storage valueMask() const noexcept {
+    if (width >= storageBits) return static_cast<Storage>(~Storage{0});
+    return static_cast<Storage>((Wide{1} << width) - 1U);
+  }
+  // The range's bits in place within the word; empty if it starts past it.
+  [[nodiscard]] constexpr Storage mask() const noexcept {
+    return lsb < storageBits ? shiftUp(valueMask()) : Storage{0};
+  }
+  // The largest value the range can hold.
+  [[nodiscard]] constexpr Storage maxValue() const noexcept { return valueMask(); }
+
+  // `value` moved up to the range's position, cut to the range.
+  [[nodiscard]] constexpr Storage place(Storage value) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>(shiftUp(value) & mask()) : Storage{0};
+  }
+  // The range's bits of `word`, moved down to bit 0.
+  [[nodiscard]] constexpr Storage extract(Storage word) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>((word >> lsb) & valueMask()) : Storage{0};
+  }
+
+  friend constexpr bool operator==(BitRange, BitRange) = default;
+
+ private:
+  // Arithmetic in at least `unsigned`, as integer promotion would do anyway.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  [[nodiscard]] constexpr Storage shiftUp(Storage value) const noexcept {
+    return static_cast<Storage>(Wide{value} << lsb);
+  }
+};
+
+// What a layout declares: the storage, the field enum, the coverage and the
+// rows, one per enumerator, in enum order.
+template <typename L>
+concept RegisterLayout = requires {
+  requires RegisterStorage<typename L::Storage>;
+  requires std::is_enum_v<typename L::Field>;
+  { L::coverage } -> std::convertible_to<Coverage>;
+  { L::rows[0] } -> std::convertible_to<const FieldRow<typename L::Field>&>;
+  { L::rows.size() } -> std::convertible_to<std::size_t>;
+};
+
+namespace layout_checks {
+
+template <typename Rows>
+constexpr bool rowsFollowEnum(const Rows& rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<std::size_t>(rows[i].field) != i || rows[i].name.empty()) return false;
+  }
+  return !rows.empty();
+}
+
+template <typename Rows>
+constexpr bool fieldsWithin(const Rows& rows, unsigned storageBits) noexcept {
+  return std::ranges::all_of(rows, [storageBits](const auto& row) {
+    return row.width != 0 && row.lsb < storageBits && row.width <= storageBits - row.lsb;
+  });
+}
+
+template <typename Storage, typename Rows>
+constexpr bool fieldsDisjoint(const Rows& rows) noexcept {
+  Storage seen = 0;
+  for (const auto& row : rows) {
+    const Storage mask = BitRange<Storage>{row.lsb, row.width}.mask();
+    if ((seen & mask) != 0) return false;
+    seen |= mask;
+  }
+  return true;
+}
+
+template <typename Storage, typename Rows>
+constexpr Storage fieldBits(const Rows& rows) noexcept {
+  Storage seen = 0;
+  for (const auto& row : rows) seen |= BitRange<Storage>{row.lsb, row.width}.mask();
+  return seen;
+}
+
+}  // namespace layout_checks
+
+template <RegisterLayout Layout>
+class Register {
+ public:
+  using Storage = typename Layout::Storage;
+  using Field = typename Layout::Field;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+  static constexpr unsigned byteCount = storageBits / 8;
+  static constexpr const auto& rows = Layout::rows;
+
+  static_assert(layout_checks::rowsFollowEnum(rows),
+                "layout: every row must be named, one per enumerator, in enum order");
+  static_assert(layout_checks::fieldsWithin(rows, storageBits),
+                "layout: every field must be non-empty and lie within the storage");
+  static_assert(layout_checks::fieldsDisjoint<Storage>(rows),
+                "layout: no two fields may share a bit");
+  static_assert(Layout::coverage != Coverage::Complete ||
+                    layout_checks::fieldBits<Storage>(rows) == static_cast<Storage>(~Storage{0}),
+                "layout: a layout with Coverage::Complete must give every bit to a field");
+
+  // A new register holds 0.
+  constexpr Register() noexcept = default;
+  constexpr explicit Register(Storage word) noexcept : word_{word} {}
+
+  // The word view: every bit of the storage.
+  [[nodiscard]] constexpr Storage word() const noexcept { return word_; }
+  constexpr void setWord(Storage word) noexcept { word_ = word; }
+
+  // The bytes view. Writing a byte replaces its 8 bits and no others.
+  [[nodiscard]] constexpr std::uint8_t get(bytes byte) const noexcept {
+    return static_cast<std::uint8_t>(bitRange(byte).extract(word_));
+  }
+  constexpr void set(bytes byte, std::uint8_t value) noexcept { write(bitRange(byte), value); }
+
+  // The field view. A read yields the field's bits moved down to bit 0.
+  // A write replaces the field's bits and no others: a value too wide for
+  // the field is masked to the field's width, its higher bits dropped.
+  [[nodiscard]] constexpr Storage get(Field field) const noexcept {
+    return bitRange(field).extract(word_);
+  }
+  constexpr void set(Field field, Storage value) noexcept { write(bitRange(field), value); }
+
+  // Checked writes of constants: a field or byte outside the layout, or a
+  // value too wide for its field, is a compile error instead of being masked.
+  template <Field F, Storage Value>
+  constexpr void set() noexcept {
+    static_assert(contains(F), "the field is not in the register layout");
+    static_assert(Value <= bitRange(F).maxValue(), "the value is too wide for the field");
+    set(F, Value);
+  }
+  template <bytes Byte, std::uint8_t Value>
+  constexpr void set() noexcept {
+    static_assert(contains(Byte) || byteCount != 1, "the byte is not byte1, the only byte");
+    static_assert(contains(Byte) || byteCount != 2, "the byte is not one of byte1 to byte2");
+    static_assert(contains(Byte) || byteCount != 4, "the byte is not one of byte1 to byte4");
+    static_assert(contains(Byte) || byteCount != 8, "the byte is not one of byte1 to byte8");
+    set(Byte, Value);
+  }
+
+  // Several writes in one expression: each returns a changed copy, so a
+  // chain builds a value, a constant one in a constant expression, and is
+  // stored once: Register{}.with(A, 1).with(B, 5). The run-time forms mask
+  // as set() does; the template forms are checked as set<>() is.
+  [[nodiscard]] constexpr Register with(Field field, Storage value) const noexcept {
+    Register copy = *this;
+    copy.set(field, value);
+    return copy;
+  }
+  [[nodiscard]] constexpr Register with(bytes byte, std::uint8_t value) const noexcept {
+    Register copy = *this;
+    copy.set(byte, value);
+    return copy;
+  }
+  template <Field F, Storage Value>
+  [[nodiscard]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<F, Value>();
+    return copy;
+  }
+  template <bytes Byte, std::uint8_t Value>
+  [[nodiscard]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<Byte, Value>();
+    return copy;
+  }
+
+  // The layout as constants: whether a field or byte belongs to the
+  // register, where its bits are, and the field's name. A value outside the
+  // enumeration (only reachable through a cast) gets an empty range, which
+  // reads 0 and writes nothing, and an empty name.
+  [[nodiscard]] static constexpr bool contains(Field field) noexcept {
+    return static_cast<std::size_t>(field) < rows.size();
+  }
+  [[nodiscard]] static constexpr bool contains(bytes byte) noexcept {
+    return byte >= bytes::byte1 && static_cast<unsigned>(byte) <= byteCount;
+  }
+  [[nodiscard]] static constexpr BitRange<Storage> bitRange(Field field) noexcept {
+    if (!contains(field)) return {};
+    const auto& row = rows[static_cast<std::size_t>(field)];
+    return {row.lsb, row.width};
+  }
+  [[nodiscard]] static constexpr BitRange<Storage> bitRange(bytes byte) noexcept {
+    if (!contains(byte)) return {};
+    return {8 * (static_cast<unsigned>(byte) - 1), 8};
+  }
+  [[nodiscard]] static constexpr std::string_view name(Field field) noexcept {
+    return contains(field) ? rows[static_cast<std::size_t>(field)].name : std::string_view{};
+  }
+  // The field a report labels `name`, if any.
+  [[nodiscard]] static constexpr std::optional<Field> fieldByName(std::string_view name) noexcept {
+    for (const auto& row : rows) {
+      if (row.name == name) return row.field;
+    }
+    return std::nullopt;
+  }
+  // The bits that belong to some field.
+  static constexpr Storage fieldBits = layout_checks::fieldBits<Storage>(rows);
+
+  friend constexpr bool operator==(Register, Register) = default;
+
+ private:
+  constexpr void write(BitRange<Storage> range, Storage value) noexcept {
+    word_ = static_cast<Storage>((word_ & ~range.mask()) | range.place(value));
+  }
+
+  Storage word_ = 0;
+};
+
+}  // namespace cfgreg
