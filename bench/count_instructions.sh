@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Counts the instructions of one whole run of bit-manip and of the plain C
-# baseline with callgrind, checks that both print the same bytes, and prints
-# the ratio.   usage: count_instructions.sh BIT_MANIP BASELINE
+# Counts the instructions of one whole run of bit-manip, of the plain C printf
+# baseline and of the one-write floor with callgrind, checks that all three
+# print the same bytes, and prints each count with its ratio to the baseline.
+#   usage: count_instructions.sh BIT_MANIP BASELINE FLOOR
 set -euo pipefail
-program=$1 baseline=$2
+program=$1 baseline=$2 floor=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,6 +16,12 @@ count() {  # instructions executed by one run of $1, whose output goes to $2
 
 ours=$(count "$program" "$work/ours.txt")
 base=$(count "$baseline" "$work/base.txt")
-cmp -s "$work/ours.txt" "$work/base.txt" || { echo "the two programs print different bytes" >&2; exit 1; }
-awk -v o="$ours" -v b="$base" 'BEGIN {
-  printf "bit-manip: %d instructions\nbaseline:  %d instructions\nratio:     %.4f\n", o, b, o / b }'
+least=$(count "$floor" "$work/floor.txt")
+for out in ours floor; do
+  cmp -s "$work/$out.txt" "$work/base.txt" || { echo "$out prints other bytes than the baseline" >&2; exit 1; }
+done
+awk -v o="$ours" -v b="$base" -v f="$least" 'BEGIN {
+  printf "%-28s %12s %8s\n", "program", "instructions", "ratio"
+  printf "%-28s %12d %8.3f\n", "bit-manip", o, o / b
+  printf "%-28s %12d %8.3f\n", "C printf baseline", b, 1
+  printf "%-28s %12d %8.3f\n", "floor: one write(2)", f, f / b }'

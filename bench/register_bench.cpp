@@ -163,33 +163,30 @@ void fiveStepsHandwritten(benchmark::State& state) {
   });
 }
 
-// The report rendered into a memory stream that is rewound for each word.
+// The report printed to a fully buffered stream over /dev/null, so that the
+// stream's own cost is one large write now and then, the same for both.
 template <typename Print>
-void reportToMemory(benchmark::State& state, Print print) {
-  std::string buffer(1024, '\0');
-  std::FILE* out = fmemopen(buffer.data(), buffer.size(), "w");
-  if (out == nullptr) {
-    state.SkipWithError("fmemopen failed");
+void reportToStream(benchmark::State& state, Print print) {
+  std::FILE* out = std::fopen("/dev/null", "w");  // NOLINT(cppcoreguidelines-owning-memory)
+  if (out == nullptr || std::setvbuf(out, nullptr, _IOFBF, std::size_t{1} << 16) != 0) {
+    state.SkipWithError("cannot open /dev/null");
     return;
   }
   const auto& data = words();
   std::size_t i = 0;
   for (auto _ : state) {
-    std::rewind(out);
     print(out, data[i++ % data.size()]);
-    std::fflush(out);
-    benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();
   }
   std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory): a C stream, closed here
 }
 void reportLibrary(benchmark::State& state) {
-  reportToMemory(state, [](std::FILE* out, std::uint32_t w) {
+  reportToStream(state, [](std::FILE* out, std::uint32_t w) {
     cfgreg::printRegisterBreakdown(ConfigRegister{w}, out);
   });
 }
 void reportHandwritten(benchmark::State& state) {
-  reportToMemory(state, [](std::FILE* out, std::uint32_t w) {
+  reportToStream(state, [](std::FILE* out, std::uint32_t w) {
     std::fprintf(out, "Word: 0x%08X\n", w);
     std::fprintf(out, "Bytes: 0x%02X 0x%02X 0x%02X 0x%02X\n", bits(w, 0, 0xFF), bits(w, 8, 0xFF),
                  bits(w, 16, 0xFF), bits(w, 24, 0xFF));
@@ -209,19 +206,46 @@ void reportHandwritten(benchmark::State& state) {
   });
 }
 
+// The report formatted into a buffer: the library's writer against one
+// snprintf call with the whole report as its format.
+void reportFormatLibrary(benchmark::State& state) {
+  cfgreg::ReportBuffer<ConfigRegister> text{};
+  overWords(state, [&text](std::uint32_t w) {
+    benchmark::DoNotOptimize(cfgreg::writeRegisterBreakdown(ConfigRegister{w}, text));
+    benchmark::DoNotOptimize(text);
+  });
+}
+void reportFormatHandwritten(benchmark::State& state) {
+  std::array<char, 300> text{};
+  overWords(state, [&text](std::uint32_t w) {
+    benchmark::DoNotOptimize(std::snprintf(
+        text.data(), text.size(),
+        "Word: 0x%08X\nBytes: 0x%02X 0x%02X 0x%02X 0x%02X\nConfig:\n  Reserved: 0x%04X\n"
+        "  Enable: %u, InterruptEnable: %u, ModeSelect: %u, ClockSource: %u, ClockDivider: %u\n"
+        "  Reset: %u, DataDirection: %u, PullUpEnable: %u, PowerDown: %u, DiagnosticEnable: %u\n"
+        "  FilterEnable: %u, OutputDrive: %u, InputInvert: %u, ReservedBit: %u\n\n",
+        w, bits(w, 0, 0xFF), bits(w, 8, 0xFF), bits(w, 16, 0xFF), bits(w, 24, 0xFF),
+        bits(w, 0, 0xFFFF), bits(w, 16, 1), bits(w, 17, 1), bits(w, 18, 1), bits(w, 19, 1),
+        bits(w, 20, 7), bits(w, 23, 1), bits(w, 24, 1), bits(w, 25, 1), bits(w, 26, 1),
+        bits(w, 27, 1), bits(w, 28, 1), bits(w, 29, 1), bits(w, 30, 1), bits(w, 31, 1)));
+    benchmark::DoNotOptimize(text);
+  });
+}
+
 struct Pair {
   const char* operation;
   void (*library)(benchmark::State&);
   void (*handwritten)(benchmark::State&);
 };
 
-constexpr std::array<Pair, 6> kPairs{{
+constexpr std::array<Pair, 7> kPairs{{
     {"ReadAllFields", readAllFieldsLibrary, readAllFieldsHandwritten},
     {"WriteField", writeFieldLibrary, writeFieldHandwritten},
     {"WriteField64", writeField64Library, writeField64Handwritten},
     {"WriteByte", writeByteLibrary, writeByteHandwritten},
     {"FiveSteps", fiveStepsLibrary, fiveStepsHandwritten},
     {"Report", reportLibrary, reportHandwritten},
+    {"ReportFormat", reportFormatLibrary, reportFormatHandwritten},
 }};
 
 }  // namespace

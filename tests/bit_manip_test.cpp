@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "program_runner.hpp"
 
@@ -63,5 +64,32 @@ TEST_P(BitManipUnwritableOutput, StillExitsZeroAndSilently) {
 INSTANTIATE_TEST_SUITE_P(ClosedFullOrBroken, BitManipUnwritableOutput,
                          ::testing::Values(Stdout::Closed, Stdout::Full, Stdout::BrokenPipe),
                          streamName);
+
+// The same runs with standard output line buffered and unbuffered (set by
+// stdbuf), so that writes fail while the program runs, not only at exit.
+using Buffering = std::tuple<Stdout, std::string>;
+class BitManipStdoutBuffering : public ::testing::TestWithParam<Buffering> {};
+
+TEST_P(BitManipStdoutBuffering, SameTranscriptAndStatusZero) {
+  const auto [kind, mode] = GetParam();
+  const auto run = runProgram(STDBUF_PATH, kind, {mode, BIT_MANIP_PATH});
+  ASSERT_TRUE(run.exited) << "killed by signal " << run.status;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  if (kind == Stdout::Pipe || kind == Stdout::File) {
+    EXPECT_EQ(run.out, expectedTranscript());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBufferedOrUnbuffered, BitManipStdoutBuffering,
+    ::testing::Combine(::testing::Values(Stdout::Pipe, Stdout::File, Stdout::Closed, Stdout::Full,
+                                         Stdout::BrokenPipe),
+                       ::testing::Values(std::string("-oL"), std::string("-o0"))),
+    [](const ::testing::TestParamInfo<Buffering>& info) {
+      const std::string& mode = std::get<1>(info.param);
+      return std::string(testing_support::name(std::get<0>(info.param))) +
+             (mode == "-o0" ? "Unbuffered" : "LineBuffered");
+    });
 
 }  // namespace

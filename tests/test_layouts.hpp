@@ -70,13 +70,14 @@ template <typename Storage>
 struct MapEntry {
   std::string_view name;
   Storage mask;
+  bool hex = false;  // the report shows it in hexadecimal
 };
 
 // Each register with its map, one entry per field in enum order.
 struct Config {
   using Reg = cfgreg::ConfigRegister;
   static constexpr auto map = std::to_array<MapEntry<std::uint32_t>>({
-      {"Reserved", 0x0000FFFF},
+      {"Reserved", 0x0000FFFF, true},
       {"Enable", 0x00010000},
       {"InterruptEnable", 0x00020000},
       {"ModeSelect", 0x00040000},
@@ -96,8 +97,8 @@ struct Config {
 struct Wide64 {
   using Reg = cfgreg::Register<WideLayout>;
   static constexpr auto map = std::to_array<MapEntry<std::uint64_t>>({
-      {"Low", 0x0000000000000FFF},
-      {"Across", 0x0000000FF0000000},
+      {"Low", 0x0000000000000FFF, true},
+      {"Across", 0x0000000FF0000000, true},
       {"Flag", 0x0000010000000000},
       {"Count", 0x0007FE0000000000},
       {"Top", 0xFF00000000000000},
@@ -112,7 +113,7 @@ struct Small16 {
   using Reg = cfgreg::Register<SmallLayout>;
   static constexpr auto map = std::to_array<MapEntry<std::uint16_t>>({
       {"Mode", 0x0007},
-      {"Level", 0x00F0},
+      {"Level", 0x00F0, true},
       {"Ready", 0x8000},
   });
 };

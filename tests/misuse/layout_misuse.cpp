@@ -39,7 +39,11 @@ struct Layout {
 #else
         {F::B, "B", 4, 4},
 #endif
-        {F::C, "C", 8, 4},
+#ifdef REPORT_LINE_SKIPPED  // from report line 1 straight to 3
+        {F::C, "C", 8, 4, 3},
+#else
+        {F::C, "C", 8, 4, 2},
+#endif
   });
 };
 

@@ -37,28 +37,30 @@ enum class config : std::uint8_t {
   ReservedBit,
 };
 
+// The register map. The breakdown report shows each field on its report line
+// (1 to 4), in its radix.
 struct ConfigLayout {
   using Storage = std::uint32_t;
   using Field = config;
   static constexpr Coverage coverage = Coverage::Complete;
   // clang-format off
   static constexpr auto rows = std::to_array<FieldRow<config>>({
-      // field                 name as printed    lsb width
-      {config::Reserved,         "Reserved",          0, 16},
-      {config::Enable,           "Enable",           16,  1},
-      {config::InterruptEnable,  "InterruptEnable",  17,  1},
-      {config::ModeSelect,       "ModeSelect",       18,  1},
-      {config::ClockSource,      "ClockSource",      19,  1},
-      {config::ClockDivider,     "ClockDivider",     20,  3},
-      {config::Reset,            "Reset",            23,  1},
-      {config::DataDirection,    "DataDirection",    24,  1},
-      {config::PullUpEnable,     "PullUpEnable",     25,  1},
-      {config::PowerDown,        "PowerDown",        26,  1},
-      {config::DiagnosticEnable, "DiagnosticEnable", 27,  1},
-      {config::FilterEnable,     "FilterEnable",     28,  1},
-      {config::OutputDrive,      "OutputDrive",      29,  1},
-      {config::InputInvert,      "InputInvert",      30,  1},
-      {config::ReservedBit,      "ReservedBit",      31,  1},
+      // field                    name               lsb width line radix
+      {config::Reserved,          "Reserved",          0, 16,  1, Radix::Hex},
+      {config::Enable,            "Enable",           16,  1,  2, Radix::Decimal},
+      {config::InterruptEnable,   "InterruptEnable",  17,  1,  2, Radix::Decimal},
+      {config::ModeSelect,        "ModeSelect",       18,  1,  2, Radix::Decimal},
+      {config::ClockSource,       "ClockSource",      19,  1,  2, Radix::Decimal},
+      {config::ClockDivider,      "ClockDivider",     20,  3,  2, Radix::Decimal},
+      {config::Reset,             "Reset",            23,  1,  3, Radix::Decimal},
+      {config::DataDirection,     "DataDirection",    24,  1,  3, Radix::Decimal},
+      {config::PullUpEnable,      "PullUpEnable",     25,  1,  3, Radix::Decimal},
+      {config::PowerDown,         "PowerDown",        26,  1,  3, Radix::Decimal},
+      {config::DiagnosticEnable,  "DiagnosticEnable", 27,  1,  3, Radix::Decimal},
+      {config::FilterEnable,      "FilterEnable",     28,  1,  4, Radix::Decimal},
+      {config::OutputDrive,       "OutputDrive",      29,  1,  4, Radix::Decimal},
+      {config::InputInvert,       "InputInvert",      30,  1,  4, Radix::Decimal},
+      {config::ReservedBit,       "ReservedBit",      31,  1,  4, Radix::Decimal},
   });
   // clang-format on
 };

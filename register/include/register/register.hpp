@@ -148,6 +148,18 @@ constexpr bool fieldsDisjoint(const Rows& rows) noexcept {
   return true;
 }
 
+// Report lines are numbered from 1, and each row's line is the one before
+// it or the next.
+template <typename Rows>
+constexpr bool linesInOrder(const Rows& rows) noexcept {
+  unsigned line = 1;
+  for (const auto& row : rows) {
+    if (row.line != line && row.line != line + 1) return false;
+    line = row.line;
+  }
+  return rows.empty() || rows[0].line == 1;
+}
+
 template <typename Storage, typename Rows>
 constexpr Storage fieldBits(const Rows& rows) noexcept {
   Storage seen = 0;
@@ -176,6 +188,8 @@ class Register {
   static_assert(Layout::coverage != Coverage::Complete ||
                     layout_checks::fieldBits<Storage>(rows) == static_cast<Storage>(~Storage{0}),
                 "layout: a layout with Coverage::Complete must give every bit to a field");
+  static_assert(layout_checks::linesInOrder(rows),
+                "layout: report lines must start at 1 and rise by at most one from row to row");
 
   // A new register holds 0.
   constexpr Register() noexcept = default;
