@@ -68,6 +68,18 @@ std::string rewindAndRead(int fd) {
   return readAll(fd);
 }
 
+// A temporary file holding `text`, positioned at its start.
+int fileWith(const std::string& text) {
+  const int fd = openTempFile();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    check(n > 0 || errno == EINTR, "write");
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  return fd;
+}
+
 }  // namespace
 
 std::string_view name(Stdout kind) {
@@ -84,8 +96,9 @@ std::string_view name(Stdout kind) {
 
 void PrintTo(Stdout kind, std::ostream* os) { *os << name(kind); }
 
-RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std::string>& args) {
-  Fd in{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std::string>& args,
+                     const RunOptions& options) {
+  Fd in{fileWith(options.input)};
   Fd err{openTempFile()};
   Fd childOut;   // the child's end of standard output
   Fd parentOut;  // the test's end, for Pipe and Terminal
@@ -136,9 +149,18 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  // An ignored signal stays ignored across exec, so the runner ignores it
+  // for as long as it takes to start the child.
+  struct sigaction previous {};
+  if (options.sigpipeIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+  } else {
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  }
 
-  std::vector<std::string> argvStore{path};
+  std::vector<std::string> argvStore{options.argv0.empty() ? path : options.argv0};
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   argv.reserve(argvStore.size() + 1);
@@ -149,6 +171,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   const int spawned = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
+  if (options.sigpipeIgnored) ::sigaction(SIGPIPE, &previous, nullptr);
   check(spawned == 0, "posix_spawn");
 
   RunResult result;

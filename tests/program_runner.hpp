@@ -1,5 +1,5 @@
 // Runs a program as a child process with a chosen kind of standard output,
-// standard input from /dev/null, and standard error captured.
+// standard input from a file, and standard error captured.
 #pragma once
 
 #include <iosfwd>
@@ -28,9 +28,16 @@ struct RunResult {
   std::string err;      // what reached standard error
 };
 
-// SIGPIPE is reset to its default in the child, whatever the test runner's
-// disposition is, so a broken pipe behaves as it does from a shell.
+struct RunOptions {
+  std::string input;            // standard input; empty: an empty file
+  std::string argv0;            // the name the program is started by; empty: its path
+  bool sigpipeIgnored = false;  // start the child with SIGPIPE ignored
+};
+
+// Unless told otherwise, SIGPIPE is reset to its default in the child,
+// whatever the test runner's disposition is, so a broken pipe behaves as it
+// does from a shell.
 RunResult runProgram(const std::string& path, Stdout kind,
-                     const std::vector<std::string>& args = {});
+                     const std::vector<std::string>& args = {}, const RunOptions& options = {});
 
 }  // namespace testing_support

@@ -105,9 +105,8 @@ constexpr std::uint64_t valueOf(Reg reg, Slot slot) noexcept {
   return 0;
 }
 
-// Copies `text` to out[at]. A plain loop, which the compiler turns into a
-// block copy, where std::copy would not be noexcept.
-constexpr void writeText(std::span<char> out, std::size_t at, std::string_view text) noexcept {
+// Copies `text` to out[at]; a plain loop, as std::copy would not be noexcept.
+constexpr void writeText(std::span<char> out, std::size_t at, std::span<const char> text) noexcept {
   for (const char c : text) out[at++] = c;
 }
 
@@ -175,7 +174,7 @@ struct SkeletonBuilder {
   }
   constexpr void slot(Slot s) noexcept {
     result.slots[count++] = {s, size};
-    writeText(result.text, size, std::string_view("00000000000000000000").substr(0, s.digits));
+    for (std::size_t i = 0; i < s.digits; ++i) result.text[size + i] = '0';
     size += s.digits;
   }
 };
@@ -190,11 +189,16 @@ constexpr Skeleton<Reg> buildSkeleton() noexcept {
 template <typename Reg>
 inline constexpr Skeleton<Reg> skeleton = buildSkeleton<Reg>();
 
-// Writes the digits of slot I of the skeleton. Each slot is a constant, so
-// reading its value and writing its digits compile to a few instructions.
+// Writes the text before slot I of the skeleton, then the slot's digits.
+// Everything about the slot is a constant, so the copy is a few moves (one
+// copy of the whole text would become a rep movs, slow to start) and reading
+// the value and writing its digits are a few instructions.
 template <typename Reg, std::size_t I>
 constexpr void fillSlot(Reg reg, std::span<char> out) noexcept {
-  constexpr auto placed = skeleton<Reg>.slots[I];
+  constexpr const Skeleton<Reg>& sk = skeleton<Reg>;
+  constexpr auto placed = sk.slots[I];
+  constexpr std::size_t from = I == 0 ? 0 : sk.slots[I - 1].at + sk.slots[I - 1].slot.digits;
+  writeText(out, from, std::span(sk.text).subspan(from, placed.at - from));
   const std::uint64_t value = valueOf(reg, placed.slot);
   if constexpr (placed.slot.radix == Radix::Hex) {
     writeHex(out.subspan(placed.at, placed.slot.digits), value);
@@ -209,12 +213,13 @@ constexpr void fillSlots(Reg reg, std::span<char> out,
   (fillSlot<Reg, I>(reg, out), ...);
 }
 
-// Copies the skeleton and fills in the digits.
+// The skeleton with every slot filled in.
 template <typename Reg>
 constexpr std::size_t writeFixed(Reg reg, std::span<char> out) noexcept {
   constexpr const Skeleton<Reg>& sk = skeleton<Reg>;
-  writeText(out, 0, {sk.text.data(), sk.text.size()});
+  constexpr std::size_t tail = sk.slots.back().at + sk.slots.back().slot.digits;
   fillSlots(reg, out, std::make_index_sequence<sk.slots.size()>{});
+  writeText(out, tail, std::span(sk.text).subspan(tail));
   return sk.text.size();
 }
 

@@ -1,0 +1,228 @@
+// regview: decodes, composes and compares configuration register values.
+//
+//   regview [WORD] [NAME=VALUE]...   the report of WORD after the writes
+//   regview --diff WORD WORD         the views that differ
+//   regview --fields                 the register map
+//   regview                          one report per line of standard input
+//
+// Exit status: 0 on success; 1 when --diff finds a difference, an input
+// line is bad, or reading or writing fails; 2 for a bad command line.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "line_reader.hpp"
+#include "operands.hpp"
+#include "output.hpp"
+#include "register/register_breakdown.hpp"
+#include "views.hpp"
+
+namespace {
+
+using regview::Line;
+using regview::OperandSet;
+using regview::Output;
+using regview::Reg;
+
+constexpr int kDiffer = 1;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+constexpr std::string_view kHelp =
+    "Usage: regview [WORD] [NAME=VALUE]...\n"
+    "  or:  regview --diff WORD WORD\n"
+    "  or:  regview --fields\n"
+    "Show a configuration register value as its word, its bytes and its fields.\n"
+    "\n"
+    "Start from WORD (default 0), apply each NAME=VALUE write in order and print\n"
+    "the breakdown report of the result. NAME is word, byte1 to byte4, or a field\n"
+    "name as the report prints it (see --fields); a value must fit its view.\n"
+    "With no operands, read standard input: each line holds the same operands and\n"
+    "gets its own report; blank lines and lines starting with # are skipped.\n"
+    "Numbers are decimal, 0x hexadecimal or 0b binary.\n"
+    "\n"
+    "      --diff     list the views that differ between two words, as\n"
+    "                 'name: old -> new'; exit 1 if any differ\n"
+    "      --fields   list every field: bits, width, mask and bytes\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 on success; 1 if --diff found a difference, an input line was\n"
+    "bad, or reading or writing failed; 2 for a bad command line.\n";
+
+// One line on standard error, always under the program's own name.
+void warn(const std::string& message) {
+  const std::string line = "regview: " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int usageError(const std::string& message) {
+  warn(message);
+  std::fputs("Try 'regview --help' for more information.\n", stderr);
+  return kUsage;
+}
+
+// Flushes the output; a failed write becomes status 1, reported once,
+// except a reader that has gone away, which ends the run quietly.
+int finish(Output& out, int status) {
+  if (out.flush()) return status;
+  if (out.error() != EPIPE) warn(std::string("write error: ") + std::strerror(out.error()));
+  return kFailed;
+}
+
+void writeReport(Output& out, Reg reg) {
+  constexpr std::size_t capacity = cfgreg::reportCapacity<Reg>;
+  const std::span<char> room = out.reserve(capacity);
+  out.commit(cfgreg::writeRegisterBreakdown(reg, std::span<char, capacity>(room.data(), capacity)));
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Applies the blank-separated operands of `line`; false if one is bad.
+bool applyLine(std::string_view line, OperandSet& set) {
+  for (;;) {
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    if (line.empty()) return true;
+    std::size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    if (!set.add(line.substr(0, end))) return false;
+    line.remove_prefix(end);
+  }
+}
+
+// One report per line of standard input. Output is flushed before every
+// read, so that a reader at a terminal sees each report at once.
+int decodeLines(Output& out) {
+  regview::LineReader reader{[&out](char* to, std::size_t most) -> long {
+    if (!out.flush()) return 0;  // nothing can be written: stop reading
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, to, most);
+      if (n >= 0) return n;
+      if (errno != EINTR) return -errno;
+    }
+  }};
+  bool bad = false;
+  const auto badLine = [&](std::size_t number, const std::string& why) {
+    out.flush();  // keep the reports before the error in order on a terminal
+    warn("line " + std::to_string(number) + ": " + why);
+    bad = true;
+  };
+  for (;;) {
+    const Line line = reader.next();
+    switch (line.status) {
+      case Line::Status::End: return finish(out, bad ? kFailed : 0);
+      case Line::Status::Error:
+        out.flush();
+        warn(std::string("read error: ") + std::strerror(line.error));
+        return finish(out, kFailed);
+      case Line::Status::TooLong:
+        badLine(line.number, "longer than " + std::to_string(regview::maxLine) + " bytes");
+        continue;
+      case Line::Status::Text: break;
+    }
+    std::size_t first = 0;
+    while (first < line.text.size() && isBlank(line.text[first])) ++first;
+    if (first == line.text.size() || line.text[first] == '#') continue;
+    OperandSet set;
+    if (applyLine(line.text, set)) {
+      writeReport(out, set.value());
+    } else {
+      badLine(line.number, regview::describe(set.error()));
+    }
+    if (out.error() != 0) return finish(out, kFailed);
+  }
+}
+
+int compose(Output& out, std::span<char*> operands) {
+  OperandSet set;
+  for (const char* operand : operands) {
+    if (!set.add(operand)) {
+      warn(regview::describe(set.error()));
+      return kUsage;
+    }
+  }
+  writeReport(out, set.value());
+  return finish(out, 0);
+}
+
+int diff(Output& out, std::span<char*> operands) {
+  if (operands.size() != 2) return usageError("--diff needs two WORDs");
+  std::array<Reg, 2> words{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string_view operand = operands[i];
+    if (operand.find('=') != std::string_view::npos) {
+      return usageError(regview::quoted(operand) + ": --diff takes two WORDs, not NAME=VALUE");
+    }
+    OperandSet set;
+    if (!set.add(operand)) {
+      warn(regview::describe(set.error()));
+      return kUsage;
+    }
+    words[i] = set.value();
+  }
+  const std::string text = regview::differences(words[0], words[1]);
+  out.write(text);
+  return finish(out, text.empty() ? 0 : kDiffer);
+}
+
+// getopt_long's own messages would name the program by the path it was
+// started as; these always say regview.
+int badOption(char** argv) {
+  const std::string_view given = argv[optind - 1];
+  if (optopt == 0) return usageError("unrecognized option " + regview::quoted(given));
+  const std::size_t eq = given.find('=');
+  if (given.starts_with("--") && eq != std::string_view::npos) {
+    return usageError("option " + regview::quoted(given.substr(0, eq)) +
+                      " doesn't allow an argument");
+  }
+  const char option = static_cast<char>(optopt);
+  return usageError("invalid option -- " + regview::quoted({&option, 1}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enum Mode { Report, Diff, Fields };
+  static constexpr std::array<option, 5> longOptions{{
+      {"diff", no_argument, nullptr, 'd'},
+      {"fields", no_argument, nullptr, 'f'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  }};
+  Output out(STDOUT_FILENO);
+  Mode mode = Report;
+  bool diffGiven = false;
+  bool fieldsGiven = false;
+  opterr = 0;
+  for (int c = 0; (c = getopt_long(argc, argv, "", longOptions.data(), nullptr)) != -1;) {
+    switch (c) {
+      case 'd': diffGiven = true; break;
+      case 'f': fieldsGiven = true; break;
+      case 'h': out.write(kHelp); return finish(out, 0);
+      case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
+      default: return badOption(argv);
+    }
+  }
+  if (diffGiven && fieldsGiven) return usageError("--diff and --fields cannot be used together");
+  if (diffGiven) mode = Diff;
+  if (fieldsGiven) mode = Fields;
+
+  const std::span<char*> operands(argv + optind, static_cast<std::size_t>(argc - optind));
+  switch (mode) {
+    case Diff: return diff(out, operands);
+    case Fields:
+      if (!operands.empty()) return usageError("--fields takes no operands");
+      out.write(regview::fieldsListing());
+      return finish(out, 0);
+    case Report: break;
+  }
+  return operands.empty() ? decodeLines(out) : compose(out, operands);
+}

@@ -1,0 +1,112 @@
+#include "operands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace regview {
+
+namespace {
+
+constexpr char lower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Edit distance between `a` and `b`, ignoring case; both at most 63 bytes.
+std::size_t distance(std::string_view a, std::string_view b) noexcept {
+  std::array<std::size_t, 64> row{};
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const std::size_t replace = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, replace});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kMaxShown = 64;
+  std::string out = "'";
+  for (const char c : text.substr(0, kMaxShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      std::array<char, 5> hex{};
+      std::snprintf(hex.data(), hex.size(), "\\x%02X", unsigned{byte});
+      out += hex.data();
+    }
+  }
+  if (text.size() > kMaxShown) out += "...";
+  return out + "'";
+}
+
+namespace {
+
+const char* numberRule(NumberError error) {
+  switch (error) {
+    case NumberError::Negative: return "must not be negative";
+    case NumberError::Empty: return "is empty";
+    default: return "is not a number (decimal, 0x hexadecimal or 0b binary)";
+  }
+}
+
+std::string range(Target t) {
+  return std::string(targetName(t)) + " is " + std::to_string(targetBits(t)) + " bits, 0 to " +
+         std::to_string(targetMax(t));
+}
+
+}  // namespace
+
+std::string_view nearestName(std::string_view name) noexcept {
+  constexpr std::size_t kLongest = 63;
+  if (name.empty() || name.size() > kLongest) return {};
+  std::string_view best;
+  std::size_t bestDistance = kLongest + 1;
+  for (std::size_t i = 0; i < targetCount; ++i) {
+    const std::string_view candidate = targetName(targetAt(i));
+    const std::size_t d = distance(name, candidate);
+    if (d < bestDistance) {
+      best = candidate;
+      bestDistance = d;
+    }
+  }
+  return bestDistance <= std::max<std::size_t>(2, best.size() / 3) ? best : std::string_view{};
+}
+
+std::string describe(const OperandError& error) {
+  using Kind = OperandError::Kind;
+  const std::string operand = quoted(error.operand);
+  switch (error.kind) {
+    case Kind::None: return {};
+    case Kind::BadWord:
+      if (targetByName(error.operand)) {
+        return operand + ": not a WORD; to write this view give " + std::string(error.operand) +
+               "=VALUE";
+      }
+      return operand + ": the WORD " + numberRule(error.number);
+    case Kind::WordTooWide: return operand + ": the WORD is too wide: " + range({});
+    case Kind::SecondWord:
+      return operand + ": only the first operand may be a WORD; the others are NAME=VALUE";
+    case Kind::NoName: return operand + ": no NAME before '='";
+    case Kind::NoValue: return operand + ": no VALUE after '='";
+    case Kind::UnknownName: {
+      std::string text = operand + ": unknown name " + quoted(error.part);
+      const std::string_view near = nearestName(error.part);
+      if (near.empty()) return text + "; regview --fields lists them";
+      return text + "; did you mean '" + std::string(near) + "'?";
+    }
+    case Kind::BadValue: return operand + ": the value " + numberRule(error.number);
+    case Kind::ValueTooWide: return operand + ": the value is too wide: " + range(error.target);
+  }
+  return {};
+}
+
+}  // namespace regview

@@ -1,0 +1,268 @@
+// regview's parts on their own: numbers, operands, name suggestions and the
+// line reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_reader.hpp"
+#include "number.hpp"
+#include "operands.hpp"
+
+namespace {
+
+using regview::NumberError;
+using regview::OperandError;
+using regview::parseNumber;
+
+struct NumberCase {
+  std::string_view text;
+  std::uint64_t value;
+  NumberError error;
+};
+
+TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
+  const auto cases = std::to_array<NumberCase>({
+      {"0", 0, NumberError::None},
+      {"4294967295", 4294967295, NumberError::None},
+      {"007", 7, NumberError::None},  // decimal, not octal
+      {"0x1234abCD", 0x1234ABCD, NumberError::None},
+      {"0X00ff", 0xFF, NumberError::None},
+      {"0b1011", 11, NumberError::None},
+      {"0B0", 0, NumberError::None},
+      {"18446744073709551615", 18446744073709551615U, NumberError::None},
+      {"0xFFFFFFFFFFFFFFFF", 0xFFFFFFFFFFFFFFFF, NumberError::None},
+      {"18446744073709551616", 0, NumberError::TooLarge},
+      {"0x10000000000000000", 0, NumberError::TooLarge},
+      {"99999999999999999999999999", 0, NumberError::TooLarge},
+      {"", 0, NumberError::Empty},
+      {"-1", 0, NumberError::Negative},
+      {"-0x5", 0, NumberError::Negative},
+      {"0x", 0, NumberError::Malformed},
+      {"0b", 0, NumberError::Malformed},
+      {"0b102", 0, NumberError::Malformed},
+      {"0x1G", 0, NumberError::Malformed},
+      {"12x", 0, NumberError::Malformed},
+      {"+5", 0, NumberError::Malformed},
+      {"1.5", 0, NumberError::Malformed},
+      {" 5", 0, NumberError::Malformed},
+      {"5 ", 0, NumberError::Malformed},
+      {"0o17", 0, NumberError::Malformed},
+      {std::string_view("1\0", 2), 0, NumberError::Malformed},
+  });
+  for (const NumberCase& c : cases) {
+    const regview::Number n = parseNumber(c.text);
+    EXPECT_EQ(n.error, c.error) << "'" << c.text << "'";
+    EXPECT_EQ(n.value, c.value) << "'" << c.text << "'";
+  }
+}
+
+static_assert(parseNumber("0x00700000").value == 0x00700000);
+
+struct OperandCase {
+  std::vector<std::string_view> operands;
+  std::uint32_t word;        // the result, when every operand is good
+  OperandError::Kind error;  // of the first bad operand
+  std::string_view message;  // describe() of it
+};
+
+TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
+  using Kind = OperandError::Kind;
+  const auto cases = std::to_array<OperandCase>({
+      {{"0xFFFFFFFF", "byte1=0x11", "Reserved=0x1234", "Enable=1"}, 0xFFFF1234, Kind::None, ""},
+      {{"Enable=1"}, 0x00010000, Kind::None, ""},
+      {{"Reserved=0x1234", "byte1=0x11"}, 0x00001211, Kind::None, ""},
+      {{"ClockDivider=7", "word=0x12"}, 0x00000012, Kind::None, ""},
+      {{"byte4=0b10000000", "ReservedBit=0"}, 0, Kind::None, ""},
+      {{"word=4294967295"}, 0xFFFFFFFF, Kind::None, ""},
+      {{"ClockDivider=8"},
+       0,
+       Kind::ValueTooWide,
+       "'ClockDivider=8': the value is too wide: ClockDivider is 3 bits, 0 to 7"},
+      {{"byte2=0x100"},
+       0,
+       Kind::ValueTooWide,
+       "'byte2=0x100': the value is too wide: byte2 is 8 bits, 0 to 255"},
+      {{"Reserved=99999999999999999999"},
+       0,
+       Kind::ValueTooWide,
+       "'Reserved=99999999999999999999': the value is too wide: Reserved is 16 bits, 0 to 65535"},
+      {{"0x100000000"},
+       0,
+       Kind::WordTooWide,
+       "'0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295"},
+      {{"word=0x100000000"},
+       0,
+       Kind::ValueTooWide,
+       "'word=0x100000000': the value is too wide: word is 32 bits, 0 to 4294967295"},
+      {{"Enabel=1"},
+       0,
+       Kind::UnknownName,
+       "'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?"},
+      {{"enable=1"},
+       0,
+       Kind::UnknownName,
+       "'enable=1': unknown name 'enable'; did you mean 'Enable'?"},
+      {{"Byte3=1"}, 0, Kind::UnknownName, "'Byte3=1': unknown name 'Byte3'; did you mean 'byte3'?"},
+      {{"Frobnicate=1"},
+       0,
+       Kind::UnknownName,
+       "'Frobnicate=1': unknown name 'Frobnicate'; regview --fields lists them"},
+      {{"Reserved="}, 0, Kind::NoValue, "'Reserved=': no VALUE after '='"},
+      {{"=5"}, 0, Kind::NoName, "'=5': no NAME before '='"},
+      {{"="}, 0, Kind::NoName, "'=': no NAME before '='"},
+      {{"Reserved=-1"}, 0, Kind::BadValue, "'Reserved=-1': the value must not be negative"},
+      {{"Reserved=1=2"},
+       0,
+       Kind::BadValue,
+       "'Reserved=1=2': the value is not a number (decimal, 0x hexadecimal or 0b binary)"},
+      {{"-5"}, 0, Kind::BadWord, "'-5': the WORD must not be negative"},
+      {{""}, 0, Kind::BadWord, "'': the WORD is empty"},
+      {{"0x"},
+       0,
+       Kind::BadWord,
+       "'0x': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)"},
+      {{"Enable"}, 0, Kind::BadWord, "'Enable': not a WORD; to write this view give Enable=VALUE"},
+      {{"0x12", "0x34"},
+       0,
+       Kind::SecondWord,
+       "'0x34': only the first operand may be a WORD; the others are NAME=VALUE"},
+      {{"Enable=1", "5", "ClockDivider=9"},
+       0,
+       Kind::SecondWord,
+       "'5': only the first operand may be a WORD; the others are NAME=VALUE"},
+      {{"Enab\x1b[31mle=1"},
+       0,
+       Kind::UnknownName,
+       "'Enab\\x1B[31mle=1': unknown name 'Enab\\x1B[31mle'; regview --fields lists them"},
+  });
+  for (const OperandCase& c : cases) {
+    regview::OperandSet set;
+    bool good = true;
+    for (const std::string_view operand : c.operands) {
+      if (!set.add(operand)) {
+        good = false;
+        break;
+      }
+    }
+    const std::string_view first = c.operands.front();
+    EXPECT_EQ(set.error().kind, c.error) << first;
+    EXPECT_EQ(regview::describe(set.error()), c.message) << first;
+    if (c.error == Kind::None) {
+      EXPECT_TRUE(good);
+      EXPECT_EQ(set.value().word(), c.word) << first;
+    }
+  }
+}
+
+TEST(RegviewOperands, LongOperandsAreShownCutShort) {
+  const std::string name(5000, 'A');
+  regview::OperandSet set;
+  EXPECT_FALSE(set.add(name + "=1"));
+  const std::string message = regview::describe(set.error());
+  EXPECT_EQ(message, "'" + std::string(64, 'A') + "...': unknown name '" + std::string(64, 'A') +
+                         "...'; regview --fields lists them");
+}
+
+TEST(RegviewOperands, EveryViewIsNamedAsTheReportAndTheByteViewName) {
+  for (std::size_t i = 0; i < regview::targetCount; ++i) {
+    const regview::Target t = regview::targetAt(i);
+    EXPECT_EQ(regview::targetByName(regview::targetName(t)), t) << regview::targetName(t);
+  }
+  EXPECT_EQ(regview::targetCount, 20U);  // word, four bytes, fifteen fields
+  EXPECT_EQ(regview::targetByName("byte5"), std::nullopt);
+  EXPECT_EQ(regview::targetByName("Word"), std::nullopt);
+}
+
+// A source that hands out `input` in pieces of the given sizes, then fails
+// with `error` if it is set, else ends.
+struct ChunkedSource {
+  std::string input;
+  std::vector<std::size_t> sizes;
+  int error = 0;
+  std::size_t at = 0;
+  std::size_t piece = 0;
+  long operator()(char* to, std::size_t most) {
+    if (at == input.size()) return error != 0 ? -error : 0;
+    std::size_t n = sizes.empty() ? input.size() : sizes[piece++ % sizes.size()];
+    n = std::min({n, most, input.size() - at});
+    std::memcpy(to, input.data() + at, n);
+    at += n;
+    return static_cast<long>(n);
+  }
+};
+
+// Every line of `input` read in pieces of `sizes`, as "number:text",
+// "number:too long", or "error N" at the end.
+std::vector<std::string> readLines(const std::string& input, std::vector<std::size_t> sizes,
+                                   int error = 0) {
+  regview::LineReader reader{ChunkedSource{input, std::move(sizes), error}};
+  std::vector<std::string> lines;
+  for (;;) {
+    const regview::Line line = reader.next();
+    switch (line.status) {
+      case regview::Line::Status::Text:
+        lines.push_back(std::to_string(line.number) + ":" + std::string(line.text));
+        break;
+      case regview::Line::Status::TooLong:
+        lines.push_back(std::to_string(line.number) + ":too long");
+        break;
+      case regview::Line::Status::Error:
+        lines.push_back("error " + std::to_string(line.error));
+        return lines;
+      case regview::Line::Status::End: return lines;
+    }
+  }
+}
+
+TEST(RegviewLineReader, SplitsLinesWhateverThePiecesTheInputComesIn) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string input;
+    Lines lines;
+  };
+  const auto cases = std::to_array<Case>({
+      {"", {}},
+      {"\n", {"1:"}},
+      {"a\nb\n", {"1:a", "2:b"}},
+      {"a\nb", {"1:a", "2:b"}},  // a last line without a line feed
+      {"a\r\nb\r\n\r\n", {"1:a", "2:b", "3:"}},
+      {"a\rb\r\r\n", {"1:a\rb\r"}},  // only the one CR before the LF goes
+      {"\r", {"1:"}},
+      {std::string("x\0y\n", 4), {std::string("1:x\0y", 5)}},
+  });
+  for (const Case& c : cases) {
+    for (const std::vector<std::size_t>& sizes :
+         {std::vector<std::size_t>{}, std::vector<std::size_t>{1},
+          std::vector<std::size_t>{2, 3}}) {
+      EXPECT_EQ(readLines(c.input, sizes), c.lines)
+          << "input of " << c.input.size() << " bytes, pieces of " << sizes.size();
+    }
+  }
+}
+
+TEST(RegviewLineReader, LinesOverTheLimitAreSkippedAndCounted) {
+  const std::string atLimit(regview::maxLine, 'a');
+  const std::string overLimit(regview::maxLine + 1, 'b');
+  const std::string huge(200000, 'c');
+  const std::string input = atLimit + "\n" + overLimit + "\n" + atLimit + "\r\n" + huge + "\r\n" +
+                            "next\n" + overLimit + "\r\n" + huge;
+  const std::vector<std::string> want{"1:" + atLimit, "2:too long", "3:" + atLimit, "4:too long",
+                                      "5:next",       "6:too long", "7:too long"};
+  for (const std::vector<std::size_t>& sizes :
+       {std::vector<std::size_t>{}, std::vector<std::size_t>{1},
+        std::vector<std::size_t>{4095, 4097, 65536}}) {
+    EXPECT_EQ(readLines(input, sizes), want) << sizes.size();
+  }
+}
+
+TEST(RegviewLineReader, ReportsAFailingSourceAfterTheLinesBeforeIt) {
+  EXPECT_EQ(readLines("a\nb", {1}, EIO), (std::vector<std::string>{"1:a", "error 5"}));
+}
+
+}  // namespace
