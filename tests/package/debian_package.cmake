@@ -2,7 +2,7 @@
 # control fields and the files it holds.
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
-  COMMAND cpack -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
+  COMMAND "${CMAKE_CPACK_COMMAND}" -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
   WORKING_DIRECTORY "${BUILD_DIR}"
   OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
