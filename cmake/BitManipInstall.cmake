@@ -1,5 +1,6 @@
 # Installs the library as a CMake package (ConfigRegister::ConfigRegister)
-# and a pkg-config module (config-register), and the program into bin/.
+# and a pkg-config module (config-register), the program into bin/ and the
+# manual pages.
 include(CMakePackageConfigHelpers)
 
 set(BIT_MANIP_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ConfigRegister")
@@ -31,3 +32,33 @@ install(FILES "${PROJECT_BINARY_DIR}/config-register.pc"
 if(TARGET bit-manip)
   install(TARGETS bit-manip RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
+
+# Gzips SOURCE into OUTPUT at build time with `gzip -9n` (best compression,
+# no name or time stamp, so that packages are reproducible), as Debian wants
+# manual pages and changelogs, and installs it into DESTINATION.
+find_program(BIT_MANIP_GZIP gzip REQUIRED)
+function(bit_manip_install_gzipped source output destination)
+  string(REGEX REPLACE "\\.gz$" "" copy "${output}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${copy}"
+    COMMAND "${BIT_MANIP_GZIP}" -9nf "${copy}"
+    DEPENDS "${source}"
+    VERBATIM)
+  get_filename_component(file "${output}" NAME)
+  string(MAKE_C_IDENTIFIER "gzip_${file}" target)
+  add_custom_target(${target} ALL DEPENDS "${output}")
+  install(FILES "${output}" DESTINATION "${destination}")
+endfunction()
+
+# Every man/NAME.SECTION page; a program's page goes with the program.
+file(GLOB BIT_MANIP_MAN_PAGES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/man/*.[1-9]")
+foreach(page IN LISTS BIT_MANIP_MAN_PAGES)
+  get_filename_component(name "${page}" NAME)
+  get_filename_component(program "${page}" NAME_WLE)
+  string(REGEX REPLACE "^.*\\." "" section "${name}")
+  if(section STREQUAL "1" AND NOT TARGET ${program})
+    continue()
+  endif()
+  bit_manip_install_gzipped("${page}" "${PROJECT_BINARY_DIR}/man/${name}.gz"
+    "${CMAKE_INSTALL_MANDIR}/man${section}")
+endforeach()

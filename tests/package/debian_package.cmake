@@ -30,6 +30,7 @@ endforeach()
 execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
 foreach(file
     "/usr/bin/bit-manip"
+    "/usr/share/man/man1/bit-manip.1.gz"
     "/usr/include/register/config_register.hpp"
     "/usr/include/register/config_layout.hpp"
     "/usr/include/register/register_breakdown.hpp"
