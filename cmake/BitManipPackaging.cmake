@@ -1,7 +1,36 @@
-# cpack -G DEB: one package with the program, the headers, the library and
-# its CMake and pkg-config files.
+# cpack -G DEB: one package with the program and its manual page, the
+# headers, the library and its CMake and pkg-config files, and the copyright
+# file and changelog Debian asks for.
 set(BIT_MANIP_MAINTAINER "bit-manip maintainers <maintainers@users.noreply.c-seed-0ef23b9c.example>"
   CACHE STRING "Maintainer named in the packages")
+
+# /usr/share/doc/bit-manip/copyright in Debian's machine-readable format,
+# made from LICENSE: its copyright line, and the text below it as the
+# License paragraph (each line indented by one space, empty lines as " .").
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" _bit_manip_license)
+if(NOT _bit_manip_license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+  message(FATAL_ERROR "LICENSE has no 'Copyright (c) ...' line followed by the licence text")
+endif()
+set(BIT_MANIP_COPYRIGHT "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" BIT_MANIP_LICENSE_TEXT)
+string(REGEX REPLACE "\n\n+" "\n.\n" BIT_MANIP_LICENSE_TEXT "${BIT_MANIP_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " BIT_MANIP_LICENSE_TEXT " ${BIT_MANIP_LICENSE_TEXT}")
+configure_file(packaging/copyright.in "${PROJECT_BINARY_DIR}/copyright" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# A native package's changelog is changelog.gz; its newest entry must be for
+# this version.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/packaging/changelog")
+file(READ "${PROJECT_SOURCE_DIR}/packaging/changelog" _bit_manip_changelog LIMIT 200)
+if(NOT _bit_manip_changelog MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+  string(REGEX MATCH "^[^\n]*" _bit_manip_changelog "${_bit_manip_changelog}")
+  message(FATAL_ERROR "packaging/changelog starts with '${_bit_manip_changelog}', "
+                      "not an entry for ${PROJECT_NAME} ${PROJECT_VERSION}")
+endif()
+bit_manip_install_gzipped("${PROJECT_SOURCE_DIR}/packaging/changelog"
+  "${PROJECT_BINARY_DIR}/changelog.gz" "${CMAKE_INSTALL_DOCDIR}")
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "bit-manip")

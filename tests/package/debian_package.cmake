@@ -1,6 +1,7 @@
-# Builds the Debian package of BUILD_DIR into WORK_DIR and checks its
-# control fields and the files it holds.
-file(REMOVE_RECURSE "${WORK_DIR}")
+# Builds the Debian package of BUILD_DIR into WORK_DIR, checks its control
+# fields, the files it holds and its copyright file, and unpacks it into
+# ROOT.
+file(REMOVE_RECURSE "${WORK_DIR}" "${ROOT}")
 execute_process(
   COMMAND "${CMAKE_CPACK_COMMAND}" -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
   WORKING_DIRECTORY "${BUILD_DIR}"
@@ -31,6 +32,8 @@ execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents C
 foreach(file
     "/usr/bin/bit-manip"
     "/usr/share/man/man1/bit-manip.1.gz"
+    "/usr/share/doc/bit-manip/copyright"
+    "/usr/share/doc/bit-manip/changelog.gz"
     "/usr/include/register/config_register.hpp"
     "/usr/include/register/config_layout.hpp"
     "/usr/include/register/register_breakdown.hpp"
@@ -43,4 +46,25 @@ foreach(file
     message(FATAL_ERROR "${file} is not in the package:\n${contents}")
   endif()
 endforeach()
+execute_process(COMMAND dpkg-deb --extract "${debs}" "${ROOT}" COMMAND_ERROR_IS_FATAL ANY)
+
+# The copyright file carries LICENSE's text unchanged once its Debian
+# formatting (one space of indent, " ." for an empty line) is undone.
+file(READ "${ROOT}/usr/share/doc/bit-manip/copyright" copyright)
+file(READ "${LICENSE}" license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.*)$")
+  message(FATAL_ERROR "${LICENSE} has no copyright line")
+endif()
+set(holder "${CMAKE_MATCH_1}")
+set(license "${CMAKE_MATCH_2}")
+string(FIND "${copyright}" "\nCopyright: ${holder}\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the copyright file does not name '${holder}':\n${copyright}")
+endif()
+string(REGEX REPLACE "^.*\nLicense: Expat\n" "" text "${copyright}")
+string(REGEX REPLACE "(^|\n) \\.\n" "\\1\n" text "${text}")
+string(REGEX REPLACE "(^|\n) " "\\1" text "${text}")
+if(NOT text STREQUAL license)
+  message(FATAL_ERROR "the copyright file's licence differs from LICENSE:\n${copyright}")
+endif()
 message(STATUS "${debs}:\n${fields}")
