@@ -5,9 +5,29 @@ include(CMakePackageConfigHelpers)
 
 set(BIT_MANIP_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ConfigRegister")
 
+# With `cmake --install --strip` and in packages (CPACK_STRIP_FILES), strips
+# TARGET, installed in DESTINATION, as Debian's dh_strip does: CMake's own
+# strip keeps the .comment and .note sections and leaves static libraries
+# alone, so lintian would still flag both. Further arguments go to install().
+function(bit_manip_install_strip target destination)
+  set(options --remove-section=.comment --remove-section=.note)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    list(APPEND options --strip-debug --enable-deterministic-archives)
+  endif()
+  list(JOIN options " " options)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" ${options}
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" ${ARGN})
+endfunction()
+
 install(TARGETS config_register EXPORT ConfigRegisterTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+bit_manip_install_strip(config_register "${CMAKE_INSTALL_LIBDIR}")
 install(EXPORT ConfigRegisterTargets
   NAMESPACE ConfigRegister::
   DESTINATION "${BIT_MANIP_CMAKE_DIR}")
@@ -31,6 +51,7 @@ install(FILES "${PROJECT_BINARY_DIR}/config-register.pc"
 
 if(TARGET bit-manip)
   install(TARGETS bit-manip RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  bit_manip_install_strip(bit-manip "${CMAKE_INSTALL_BINDIR}")
 endif()
 
 # Gzips SOURCE into OUTPUT at build time with `gzip -9n` (best compression,

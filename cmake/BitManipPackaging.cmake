@@ -36,10 +36,20 @@ set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "bit-manip")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "bit-manip edits one configuration register through its word, byte and field views and prints a breakdown after each step. The package also holds the ConfigRegister C++20 library, its headers, and its CMake and pkg-config files.")
+# CPack indents these lines and turns the empty one into " ."; each stays
+# under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+bit-manip shows how one 32-bit hardware configuration register looks when
+it is written through three overlaid views: the whole word, its four bytes
+and fifteen named bit fields. It edits one value in five steps and prints
+the value's breakdown after each.
+
+The package also holds the ConfigRegister C++20 library that the program is
+built on: its headers, a static library, and CMake and pkg-config files for
+using it from other code.]])
 set(CPACK_PACKAGE_CONTACT "${BIT_MANIP_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BIT_MANIP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "devel")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
