@@ -1,9 +1,18 @@
 # Installs the library as a CMake package (ConfigRegister::ConfigRegister)
 # and a pkg-config module (config-register), the program into bin/ and the
 # manual pages.
+#
+# The library goes in CMAKE_INSTALL_LIBDIR (component "library"). The Debian
+# package puts it in the multiarch directory GNUInstallDirs gives for a /usr
+# prefix instead (component "debian-library", left out of a plain
+# `cmake --install`), whatever prefix the build was configured with.
 include(CMakePackageConfigHelpers)
 
-set(BIT_MANIP_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ConfigRegister")
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(BIT_MANIP_DEBIAN_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+else()
+  set(BIT_MANIP_DEBIAN_LIBDIR "lib")
+endif()
 
 # With `cmake --install --strip` and in packages (CPACK_STRIP_FILES), strips
 # TARGET, installed in DESTINATION, as Debian's dh_strip does: CMake's own
@@ -24,30 +33,40 @@ function(bit_manip_install_strip target destination)
     endif()" ${ARGN})
 endfunction()
 
-install(TARGETS config_register EXPORT ConfigRegisterTargets
-  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
-bit_manip_install_strip(config_register "${CMAKE_INSTALL_LIBDIR}")
-install(EXPORT ConfigRegisterTargets
-  NAMESPACE ConfigRegister::
-  DESTINATION "${BIT_MANIP_CMAKE_DIR}")
+# The library, its headers and its CMake and pkg-config files under LIBDIR,
+# as COMPONENT; further arguments (EXCLUDE_FROM_ALL) go to every rule.
+function(bit_manip_install_library component libdir)
+  set(cmake_dir "${libdir}/cmake/ConfigRegister")
+  set(out "${PROJECT_BINARY_DIR}/install-${component}")
+  set(rule COMPONENT ${component} ${ARGN})
 
-configure_package_config_file(cmake/ConfigRegisterConfig.cmake.in
-  "${PROJECT_BINARY_DIR}/ConfigRegisterConfig.cmake"
-  INSTALL_DESTINATION "${BIT_MANIP_CMAKE_DIR}")
-write_basic_package_version_file("${PROJECT_BINARY_DIR}/ConfigRegisterConfigVersion.cmake"
-  COMPATIBILITY SameMajorVersion)
-install(FILES
-  "${PROJECT_BINARY_DIR}/ConfigRegisterConfig.cmake"
-  "${PROJECT_BINARY_DIR}/ConfigRegisterConfigVersion.cmake"
-  DESTINATION "${BIT_MANIP_CMAKE_DIR}")
+  install(TARGETS config_register EXPORT ConfigRegisterTargets-${component}
+    ARCHIVE DESTINATION "${libdir}" ${rule}
+    FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" ${rule})
+  bit_manip_install_strip(config_register "${libdir}" ${rule})
+  install(EXPORT ConfigRegisterTargets-${component}
+    FILE ConfigRegisterTargets.cmake
+    NAMESPACE ConfigRegister::
+    DESTINATION "${cmake_dir}" ${rule})
 
-# The .pc file finds its prefix relative to itself, so the install can move.
-file(RELATIVE_PATH BIT_MANIP_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
-string(REGEX REPLACE "/$" "" BIT_MANIP_PC_TO_PREFIX "${BIT_MANIP_PC_TO_PREFIX}")
-configure_file(cmake/config-register.pc.in "${PROJECT_BINARY_DIR}/config-register.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/config-register.pc"
-  DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  configure_package_config_file(cmake/ConfigRegisterConfig.cmake.in
+    "${out}/ConfigRegisterConfig.cmake"
+    INSTALL_DESTINATION "${cmake_dir}")
+  write_basic_package_version_file("${out}/ConfigRegisterConfigVersion.cmake"
+    COMPATIBILITY SameMajorVersion)
+  install(FILES "${out}/ConfigRegisterConfig.cmake" "${out}/ConfigRegisterConfigVersion.cmake"
+    DESTINATION "${cmake_dir}" ${rule})
+
+  # The .pc file finds its prefix relative to itself, so the install can move.
+  file(RELATIVE_PATH BIT_MANIP_PC_TO_PREFIX "/${libdir}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" BIT_MANIP_PC_TO_PREFIX "${BIT_MANIP_PC_TO_PREFIX}")
+  set(BIT_MANIP_PC_LIBDIR "${libdir}")
+  configure_file(cmake/config-register.pc.in "${out}/config-register.pc" @ONLY)
+  install(FILES "${out}/config-register.pc" DESTINATION "${libdir}/pkgconfig" ${rule})
+endfunction()
+
+bit_manip_install_library(library "${CMAKE_INSTALL_LIBDIR}")
+bit_manip_install_library(debian-library "${BIT_MANIP_DEBIAN_LIBDIR}" EXCLUDE_FROM_ALL)
 
 if(TARGET bit-manip)
   install(TARGETS bit-manip RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

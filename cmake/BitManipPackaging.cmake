@@ -54,4 +54,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BIT_MANIP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "devel")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# One package from every component but the library in CMAKE_INSTALL_LIBDIR,
+# whose place the multiarch copy takes (see BitManipInstall.cmake).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian-library)
 include(CPack)

@@ -1,6 +1,6 @@
 # Builds the Debian package of BUILD_DIR into WORK_DIR, checks its control
-# fields, the files it holds and its copyright file, and unpacks it into
-# ROOT.
+# fields, the files it holds (the library under LIBDIR) and its copyright
+# file, and unpacks it into ROOT.
 file(REMOVE_RECURSE "${WORK_DIR}" "${ROOT}")
 execute_process(
   COMMAND "${CMAKE_CPACK_COMMAND}" -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
@@ -18,7 +18,7 @@ endif()
 execute_process(COMMAND dpkg-deb --field "${debs}" OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
 foreach(field
     "Package: bit-manip"
-    "Version: ${VERSION}"
+    "Version: ${VERSION}\n"
     "Architecture: amd64"
     "Maintainer: [^<\n]+<[^>\n]+@[^>\n]+>"
     "Description: [^\n]+"
@@ -37,15 +37,23 @@ foreach(file
     "/usr/include/register/config_register.hpp"
     "/usr/include/register/config_layout.hpp"
     "/usr/include/register/register_breakdown.hpp"
-    "/usr/lib[^ \n]*/libconfig-register.a"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
-    "/usr/lib[^ \n]*/pkgconfig/config-register.pc")
+    "/usr/${LIBDIR}/libconfig-register.a"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
+    "/usr/${LIBDIR}/pkgconfig/config-register.pc")
   if(NOT contents MATCHES " \\.${file}\n")
     message(FATAL_ERROR "${file} is not in the package:\n${contents}")
   endif()
 endforeach()
+# One copy of the library only: none left in a plain lib/ beside the
+# multiarch one.
+string(REGEX MATCHALL "[^ \n]*libconfig-register\\.a" archives "${contents}")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one libconfig-register.a in the package, found: ${archives}")
+endif()
+
 execute_process(COMMAND dpkg-deb --extract "${debs}" "${ROOT}" COMMAND_ERROR_IS_FATAL ANY)
 
 # The copyright file carries LICENSE's text unchanged once its Debian
