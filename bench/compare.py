@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Pairs <Operation>/Library with <Operation>/Handwritten in register_bench
-and prints the median CPU time of each and the median of their ratios.
+and prints the median CPU time of each and, apart, the median of their
+per-round ratios.
 
 Each round runs the two benchmarks of one operation back to back, in random
 order, in one process, so that both see the same machine state; the ratio
@@ -40,17 +41,21 @@ def main():
     parser.add_argument("--limit", type=float)
     args = parser.parse_args()
 
-    print(f"{'Operation':<16}{'Library':>12}{'Handwritten':>14}{'ratio':>8}")
+    # Two medians of times, then a median of ratios: the last column is not
+    # the first divided by the second, so the headings keep them apart.
+    print(f"{'':<16}{'median CPU time (ns)':^28}{'median of per-round':>24}")
+    print(f"{'Operation':<16}{'Library':>14}{'Handwritten':>14}{'Library/Handwritten':>24}")
     over = []
     for op in operations(args.binary):
         rounds = [round_of(args.binary, op, args.min_time) for _ in range(args.rounds)]
         lib = statistics.median(r[0] for r in rounds)
         hand = statistics.median(r[1] for r in rounds)
         ratio = statistics.median(r[0] / r[1] for r in rounds)
-        print(f"{op:<16}{lib:>10.1f}ns{hand:>12.1f}ns{ratio:>8.3f}")
+        print(f"{op:<16}{lib:>14.1f}{hand:>14.1f}{ratio:>24.3f}")
         if args.limit is not None and ratio > args.limit:
             over.append(op)
-    print(f"medians of {args.rounds} rounds, CPU time per iteration (4096 words, or one report)")
+    print(f"{args.rounds} rounds; CPU time per iteration (4096 words, or one report).")
+    print("The ratio is the median of each round's own ratio, not the two medians divided.")
     if over:
         print(f"above {args.limit}: {', '.join(over)}", file=sys.stderr)
         return 1

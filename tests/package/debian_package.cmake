@@ -1,8 +1,9 @@
-# Builds the Debian package of BUILD_DIR into WORK_DIR and checks its
-# control fields and the files it holds.
-file(REMOVE_RECURSE "${WORK_DIR}")
+# Builds the Debian package of BUILD_DIR into WORK_DIR, checks its control
+# fields, the files it holds (the library under LIBDIR) and its copyright
+# file, and unpacks it into ROOT.
+file(REMOVE_RECURSE "${WORK_DIR}" "${ROOT}")
 execute_process(
-  COMMAND cpack -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
+  COMMAND "${CMAKE_CPACK_COMMAND}" -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
   WORKING_DIRECTORY "${BUILD_DIR}"
   OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -17,7 +18,7 @@ endif()
 execute_process(COMMAND dpkg-deb --field "${debs}" OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
 foreach(field
     "Package: bit-manip"
-    "Version: ${VERSION}"
+    "Version: ${VERSION}\n"
     "Architecture: amd64"
     "Maintainer: [^<\n]+<[^>\n]+@[^>\n]+>"
     "Description: [^\n]+"
@@ -30,16 +31,48 @@ endforeach()
 execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
 foreach(file
     "/usr/bin/bit-manip"
+    "/usr/share/man/man1/bit-manip.1.gz"
+    "/usr/share/doc/bit-manip/copyright"
+    "/usr/share/doc/bit-manip/changelog.gz"
     "/usr/include/register/config_register.hpp"
     "/usr/include/register/config_layout.hpp"
     "/usr/include/register/register_breakdown.hpp"
-    "/usr/lib[^ \n]*/libconfig-register.a"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
-    "/usr/lib[^ \n]*/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
-    "/usr/lib[^ \n]*/pkgconfig/config-register.pc")
+    "/usr/${LIBDIR}/libconfig-register.a"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
+    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
+    "/usr/${LIBDIR}/pkgconfig/config-register.pc")
   if(NOT contents MATCHES " \\.${file}\n")
     message(FATAL_ERROR "${file} is not in the package:\n${contents}")
   endif()
 endforeach()
+# One copy of the library only: none left in a plain lib/ beside the
+# multiarch one.
+string(REGEX MATCHALL "[^ \n]*libconfig-register\\.a" archives "${contents}")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one libconfig-register.a in the package, found: ${archives}")
+endif()
+
+execute_process(COMMAND dpkg-deb --extract "${debs}" "${ROOT}" COMMAND_ERROR_IS_FATAL ANY)
+
+# The copyright file carries LICENSE's text unchanged once its Debian
+# formatting (one space of indent, " ." for an empty line) is undone.
+file(READ "${ROOT}/usr/share/doc/bit-manip/copyright" copyright)
+file(READ "${LICENSE}" license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.*)$")
+  message(FATAL_ERROR "${LICENSE} has no copyright line")
+endif()
+set(holder "${CMAKE_MATCH_1}")
+set(license "${CMAKE_MATCH_2}")
+string(FIND "${copyright}" "\nCopyright: ${holder}\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the copyright file does not name '${holder}':\n${copyright}")
+endif()
+string(REGEX REPLACE "^.*\nLicense: Expat\n" "" text "${copyright}")
+string(REGEX REPLACE "(^|\n) \\.\n" "\\1\n" text "${text}")
+string(REGEX REPLACE "(^|\n) " "\\1" text "${text}")
+if(NOT text STREQUAL license)
+  message(FATAL_ERROR "the copyright file's licence differs from LICENSE:\n${copyright}")
+endif()
 message(STATUS "${debs}:\n${fields}")
