@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace testing_support {
 
@@ -72,7 +73,8 @@ std::string rewindAndRead(int fd) {
 int fileWith(const std::string& text) {
   const int fd = openTempFile();
   for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const std::string_view rest = std::string_view(text).substr(done);
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
     check(n > 0 || errno == EINTR, "write");
     if (n > 0) done += static_cast<std::size_t>(n);
   }

@@ -161,9 +161,9 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
 }
 
 TEST(RegviewOperands, LongOperandsAreShownCutShort) {
-  const std::string name(5000, 'A');
+  const std::string operand = std::string(5000, 'A') + "=1";
   regview::OperandSet set;
-  EXPECT_FALSE(set.add(name + "=1"));
+  EXPECT_FALSE(set.add(operand));
   const std::string message = regview::describe(set.error());
   EXPECT_EQ(message, "'" + std::string(64, 'A') + "...': unknown name '" + std::string(64, 'A') +
                          "...'; regview --fields lists them");
@@ -191,7 +191,7 @@ struct ChunkedSource {
     if (at == input.size()) return error != 0 ? -error : 0;
     std::size_t n = sizes.empty() ? input.size() : sizes[piece++ % sizes.size()];
     n = std::min({n, most, input.size() - at});
-    std::memcpy(to, input.data() + at, n);
+    std::memcpy(to, std::string_view(input).substr(at).data(), n);
     at += n;
     return static_cast<long>(n);
   }

@@ -2,11 +2,9 @@
 // their exact output, errors and exit status; a round trip through the
 // report; and what happens when the output cannot be written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +58,10 @@ struct Case {
   std::string err;
   int status;
 };
+
+// For test names and messages; the default would dump the bytes of the
+// struct, its padding too.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Case> cases() {
   const std::string tryHelp(kTryHelp);

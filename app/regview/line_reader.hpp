@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -36,7 +37,8 @@ class LineReader {
 
   Line next() {
     for (;;) {
-      const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
+      const std::span<const char> rest = std::span(buffer_).subspan(begin_, end_ - begin_);
+      const std::string_view pending(rest.data(), rest.size());
       const std::size_t lf = pending.find('\n');
       if (lf != std::string_view::npos) {
         begin_ += lf + 1;
@@ -64,14 +66,17 @@ class LineReader {
   }
 
  private:
-  // Moves what is left to the front and reads more after it.
+  // Reads more after what is buffered, first moving that to the front when
+  // the room behind it could not hold a whole line: a source that gives a
+  // few bytes at a time costs no more than one that gives many.
   int fill() {
-    if (begin_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    if (buffer_.size() - end_ < maxLine + 2 && begin_ > 0) {
+      std::memmove(buffer_.data(), std::span(buffer_).subspan(begin_).data(), end_ - begin_);
       end_ -= begin_;
       begin_ = 0;
     }
-    const long got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    const std::span<char> room = std::span(buffer_).subspan(end_);
+    const long got = source_(room.data(), room.size());
     if (got < 0) return static_cast<int>(-got);
     if (got == 0) atEnd_ = true;
     end_ += static_cast<std::size_t>(got);

@@ -97,6 +97,14 @@ bool applyLine(std::string_view line, OperandSet& set) {
   }
 }
 
+// True for a line with nothing but blanks, or whose first other character
+// is '#'.
+bool skipped(std::string_view line) {
+  std::size_t first = 0;
+  while (first < line.size() && isBlank(line[first])) ++first;
+  return first == line.size() || line[first] == '#';
+}
+
 // One report per line of standard input. Output is flushed before every
 // read, so that a reader at a terminal sees each report at once.
 int decodeLines(Output& out) {
@@ -124,17 +132,15 @@ int decodeLines(Output& out) {
         return finish(out, kFailed);
       case Line::Status::TooLong:
         badLine(line.number, "longer than " + std::to_string(regview::maxLine) + " bytes");
-        continue;
-      case Line::Status::Text: break;
-    }
-    std::size_t first = 0;
-    while (first < line.text.size() && isBlank(line.text[first])) ++first;
-    if (first == line.text.size() || line.text[first] == '#') continue;
-    OperandSet set;
-    if (applyLine(line.text, set)) {
-      writeReport(out, set.value());
-    } else {
-      badLine(line.number, regview::describe(set.error()));
+        break;
+      case Line::Status::Text:
+        if (skipped(line.text)) break;
+        if (OperandSet set; applyLine(line.text, set)) {
+          writeReport(out, set.value());
+        } else {
+          badLine(line.number, regview::describe(set.error()));
+        }
+        break;
     }
     if (out.error() != 0) return finish(out, kFailed);
   }
@@ -174,8 +180,8 @@ int diff(Output& out, std::span<char*> operands) {
 
 // getopt_long's own messages would name the program by the path it was
 // started as; these always say regview.
-int badOption(char** argv) {
-  const std::string_view given = argv[optind - 1];
+int badOption(std::span<char*> args) {
+  const std::string_view given = args[static_cast<std::size_t>(optind) - 1];
   if (optopt == 0) return usageError("unrecognized option " + regview::quoted(given));
   const std::size_t eq = given.find('=');
   if (given.starts_with("--") && eq != std::string_view::npos) {
@@ -186,10 +192,15 @@ int badOption(char** argv) {
   return usageError("invalid option -- " + regview::quoted({&option, 1}));
 }
 
+int fields(Output& out, std::span<char*> operands) {
+  if (!operands.empty()) return usageError("--fields takes no operands");
+  out.write(regview::fieldsListing());
+  return finish(out, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum Mode { Report, Diff, Fields };
   static constexpr std::array<option, 5> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
@@ -197,8 +208,8 @@ int main(int argc, char** argv) {
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   }};
+  const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
-  Mode mode = Report;
   bool diffGiven = false;
   bool fieldsGiven = false;
   opterr = 0;
@@ -208,21 +219,12 @@ int main(int argc, char** argv) {
       case 'f': fieldsGiven = true; break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
-      default: return badOption(argv);
+      default: return badOption(args);
     }
   }
   if (diffGiven && fieldsGiven) return usageError("--diff and --fields cannot be used together");
-  if (diffGiven) mode = Diff;
-  if (fieldsGiven) mode = Fields;
-
-  const std::span<char*> operands(argv + optind, static_cast<std::size_t>(argc - optind));
-  switch (mode) {
-    case Diff: return diff(out, operands);
-    case Fields:
-      if (!operands.empty()) return usageError("--fields takes no operands");
-      out.write(regview::fieldsListing());
-      return finish(out, 0);
-    case Report: break;
-  }
+  const std::span<char*> operands = args.subspan(static_cast<std::size_t>(optind));
+  if (diffGiven) return diff(out, operands);
+  if (fieldsGiven) return fields(out, operands);
   return operands.empty() ? decodeLines(out) : compose(out, operands);
 }

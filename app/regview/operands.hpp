@@ -89,6 +89,8 @@ constexpr Reg written(Reg reg, Target t, std::uint64_t value) noexcept {
 // ignoring case, if it is small against the name's length; else empty.
 std::string_view nearestName(std::string_view name) noexcept;
 
+// What was wrong with an operand. Its texts are views into the operand, so
+// they last as long as the operand's own text does.
 struct OperandError {
   enum class Kind : std::uint8_t {
     None,
@@ -150,7 +152,7 @@ class OperandSet {
   [[nodiscard]] constexpr const OperandError& error() const noexcept { return error_; }
 
  private:
-  constexpr bool fail(OperandError error) noexcept {
+  constexpr bool fail(const OperandError& error) noexcept {
     error_ = error;
     return false;
   }

@@ -16,6 +16,9 @@ class Output {
   explicit Output(int fd) noexcept : fd_(fd) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
+  Output(Output&&) = delete;
+  Output& operator=(Output&&) = delete;
+  ~Output() = default;  // what is still buffered is the owner's to flush
 
   // Room for `size` bytes (at most capacity) at the end of the buffer;
   // commit() then adds what was written there.

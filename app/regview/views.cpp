@@ -11,8 +11,10 @@ namespace regview {
 
 namespace {
 
-// printf into a std::string; the compiler checks the arguments.
-__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...) {
+// printf into a std::string. A C variadic function, so that the compiler
+// checks the arguments against the format as it does for printf.
+__attribute__((format(printf, 1, 2))) std::string format(  // NOLINT(cert-dcl50-cpp)
+    const char* pattern, ...) {
   std::array<char, 128> text{};
   std::va_list args;
   va_start(args, pattern);
@@ -75,7 +77,7 @@ std::string fieldsListing() {
   return text;
 }
 
-std::string differences(Reg from, Reg to) {
+std::string differences(Reg from, Reg to) {  // NOLINT(bugprone-easily-swappable-parameters)
   std::string text;
   for (std::size_t i = 0; i < targetCount; ++i) {
     const Target t = targetAt(i);
