@@ -1,0 +1,128 @@
+// libFuzzer target for regview's input handling: the line reader, the
+// operand parser and the number parser, on arbitrary bytes. The first byte
+// sets the size of the pieces the rest is read in. Each part is checked
+// against a plain reference, and every error message must be one line of
+// printable text.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_reader.hpp"
+#include "number.hpp"
+#include "operands.hpp"
+#include "register/register_breakdown.hpp"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The input split at line feeds: one CR before each LF dropped, a last line
+// without LF kept, and lines over the limit marked.
+struct RefLine {
+  bool tooLong;
+  std::string_view text;
+};
+std::vector<RefLine> referenceLines(std::string_view input) {
+  std::vector<RefLine> lines;
+  while (!input.empty()) {
+    const std::size_t lf = input.find('\n');
+    std::string_view line = input.substr(0, lf);
+    input.remove_prefix(lf == std::string_view::npos ? input.size() : lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back({line.size() > regview::maxLine, line});
+  }
+  return lines;
+}
+
+// parseNumber against std::from_chars on the digits after the prefix.
+void checkNumber(std::string_view text) {
+  const regview::Number n = regview::parseNumber(text);
+  int base = 10;
+  std::string_view digits = text;
+  if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  } else if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'b' || digits[1] == 'B')) {
+    base = 2;
+    digits.remove_prefix(2);
+  }
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  const bool whole = !digits.empty() && end == digits.data() + digits.size() && digits[0] != '-' &&
+                     digits[0] != '+';
+  if (whole && ec == std::errc{}) {
+    require(n.error == regview::NumberError::None && n.value == value);
+  } else if (whole && ec == std::errc::result_out_of_range) {
+    require(n.error == regview::NumberError::TooLarge);
+  } else {
+    require(n.error != regview::NumberError::None);
+  }
+}
+
+void checkMessage(const std::string& message) {
+  require(!message.empty());
+  for (const char c : message) require(c >= 0x20 && c < 0x7F);
+}
+
+void checkLine(std::string_view line) {
+  regview::OperandSet set;
+  bool good = true;
+  while (good) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty()) break;
+    const std::size_t end = line.find_first_of(" \t");
+    const std::string_view operand = line.substr(0, end);
+    line.remove_prefix(operand.size());
+    const std::size_t eq = operand.find('=');
+    checkNumber(eq == std::string_view::npos ? operand : operand.substr(eq + 1));
+    good = set.add(operand);
+  }
+  if (!good) {
+    checkMessage(regview::describe(set.error()));
+    return;
+  }
+  // A good set rebuilds from its word alone, and its report has its size.
+  regview::OperandSet again;
+  require(again.add("word=" + std::to_string(set.value().word())));
+  require(again.value() == set.value());
+  cfgreg::ReportBuffer<regview::Reg> text{};
+  require(cfgreg::writeRegisterBreakdown(set.value(), text) == text.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t piece = 1 + std::size_t{data[0]} * 41;  // 1 to 10456 bytes
+  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  std::size_t at = 0;
+  regview::LineReader reader{[&](char* to, std::size_t most) -> long {
+    const std::size_t n = std::min({piece, most, input.size() - at});
+    std::memcpy(to, input.data() + at, n);
+    at += n;
+    return static_cast<long>(n);
+  }};
+  const std::vector<RefLine> want = referenceLines(input);
+  for (std::size_t i = 0;; ++i) {
+    const regview::Line line = reader.next();
+    if (line.status == regview::Line::Status::End) {
+      require(i == want.size());
+      break;
+    }
+    require(i < want.size() && line.number == i + 1);
+    require((line.status == regview::Line::Status::TooLong) == want[i].tooLong);
+    if (line.status == regview::Line::Status::Text) {
+      require(line.text == want[i].text);
+      checkLine(line.text);
+    }
+  }
+  return 0;
+}
