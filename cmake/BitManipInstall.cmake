@@ -1,5 +1,5 @@
 # Installs the library as a CMake package (ConfigRegister::ConfigRegister)
-# and a pkg-config module (config-register), the program into bin/ and the
+# and a pkg-config module (config-register), the programs into bin/ and the
 # manual pages.
 #
 # The library goes in CMAKE_INSTALL_LIBDIR (component "library"). The Debian
@@ -68,10 +68,12 @@ endfunction()
 bit_manip_install_library(library "${CMAKE_INSTALL_LIBDIR}")
 bit_manip_install_library(debian-library "${BIT_MANIP_DEBIAN_LIBDIR}" EXCLUDE_FROM_ALL)
 
-if(TARGET bit-manip)
-  install(TARGETS bit-manip RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-  bit_manip_install_strip(bit-manip "${CMAKE_INSTALL_BINDIR}")
-endif()
+foreach(program bit-manip regview)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    bit_manip_install_strip(${program} "${CMAKE_INSTALL_BINDIR}")
+  endif()
+endforeach()
 
 # Gzips SOURCE into OUTPUT at build time with `gzip -9n` (best compression,
 # no name or time stamp, so that packages are reproducible), as Debian wants

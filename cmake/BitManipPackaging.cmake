@@ -1,4 +1,4 @@
-# cpack -G DEB: one package with the program and its manual page, the
+# cpack -G DEB: one package with the programs and their manual pages, the
 # headers, the library and its CMake and pkg-config files, and the copyright
 # file and changelog Debian asks for.
 set(BIT_MANIP_MAINTAINER "bit-manip maintainers <maintainers@users.noreply.c-seed-0ef23b9c.example>"
@@ -42,11 +42,13 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 bit-manip shows how one 32-bit hardware configuration register looks when
 it is written through three overlaid views: the whole word, its four bytes
 and fifteen named bit fields. It edits one value in five steps and prints
-the value's breakdown after each.
+the value's breakdown after each. regview decodes, composes and compares
+values of the same register from the command line or standard input.
 
-The package also holds the ConfigRegister C++20 library that the program is
-built on: its headers, a static library, and CMake and pkg-config files for
-using it from other code.]])
+The package also holds the ConfigRegister C++20 library that both programs
+are built on, in which any register of 8 to 64 bits is declared as one enum
+and one table: its headers, a static library, and CMake and pkg-config
+files for using it from other code.]])
 set(CPACK_PACKAGE_CONTACT "${BIT_MANIP_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

@@ -31,11 +31,14 @@ endforeach()
 execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
 foreach(file
     "/usr/bin/bit-manip"
+    "/usr/bin/regview"
     "/usr/share/man/man1/bit-manip.1.gz"
+    "/usr/share/man/man1/regview.1.gz"
     "/usr/share/doc/bit-manip/copyright"
     "/usr/share/doc/bit-manip/changelog.gz"
     "/usr/include/register/config_register.hpp"
     "/usr/include/register/config_layout.hpp"
+    "/usr/include/register/register.hpp"
     "/usr/include/register/register_breakdown.hpp"
     "/usr/${LIBDIR}/libconfig-register.a"
     "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
