@@ -54,7 +54,7 @@ def main():
         print(f"{op:<16}{lib:>14.1f}{hand:>14.1f}{ratio:>24.3f}")
         if args.limit is not None and ratio > args.limit:
             over.append(op)
-    print(f"{args.rounds} rounds; CPU time per iteration (4096 words, or one report).")
+    print(f"{args.rounds} rounds; CPU time per iteration (4096 words; Report: one report).")
     print("The ratio is the median of each round's own ratio, not the two medians divided.")
     if over:
         print(f"above {args.limit}: {', '.join(over)}", file=sys.stderr)
