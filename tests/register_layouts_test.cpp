@@ -14,8 +14,6 @@
 
 namespace {
 
-using cfgreg::bytes;
-
 // Arithmetic in 64 bits, cut back to the storage at the end.
 constexpr std::uint64_t shiftOf(std::uint64_t mask) {
   return static_cast<std::uint64_t>(std::countr_zero(mask));
@@ -34,11 +32,13 @@ class RegisterLayout : public ::testing::Test {
   using Reg = typename Map::Reg;
   using Storage = typename Reg::Storage;
   using Field = typename Reg::Field;
+  using Byte = typename Reg::Byte;
   static constexpr unsigned kBits = std::numeric_limits<Storage>::digits;
   static constexpr Storage kOnes = std::numeric_limits<Storage>::max();
 
   static Field field(std::size_t i) { return static_cast<Field>(i); }
-  static bytes byte(unsigned index) { return static_cast<bytes>(index + 1); }
+  // Byte `index` from 0; from byteCount on, only a cast can name one.
+  static Byte byte(unsigned index) { return static_cast<Byte>(index + 1); }
   static std::uint64_t maxOf(std::uint64_t mask) { return mask >> shiftOf(mask); }
 
   // Zero, all ones, every bit alone, every bit cleared alone, alternating
@@ -186,8 +186,8 @@ TYPED_TEST(RegisterLayout, WithChainEqualsTheSameWritesInTurn) {
       chained = chained.with(this->field(i), value);
       stepwise.set(this->field(i), value);
     }
-    chained = chained.with(bytes::byte1, 0x3C);
-    stepwise.set(bytes::byte1, 0x3C);
+    chained = chained.with(TestFixture::Byte::byte1, 0x3C);
+    stepwise.set(TestFixture::Byte::byte1, 0x3C);
     EXPECT_EQ(chained, stepwise);
   }
 }
@@ -204,10 +204,15 @@ static_assert(kSmallPreset.word() == 0x8005);
 static_assert(Small16Reg{0xFFFF}.with(Small::Level, 0x1F).word() == 0xFFFF, "masked to 4 bits");
 static_assert(Small16Reg{0x7F08}.with(Small::Level, 2).word() == 0x7F28, "unused bits kept");
 
-constexpr auto kWidePreset = Wide64Reg{}.with<Wide::Across, 0xA5>().with<bytes::byte8, 0x81>();
+constexpr auto kWidePreset =
+    Wide64Reg{}.with<Wide::Across, 0xA5>().with<cfgreg::bytes64::byte8, 0x81>();
 static_assert(kWidePreset.word() == 0x8100000A50000000);
 static_assert(kWidePreset.get(Wide::Across) == 0xA5 && kWidePreset.get(Wide::Top) == 0x81);
-static_assert(Wide64Reg{0x00000000F0000000}.get(bytes::byte4) == 0xF0);
+static_assert(Wide64Reg{0x00000000F0000000}.get(cfgreg::bytes64::byte4) == 0xF0);
+static_assert(std::is_same_v<Wide64Reg::Byte, cfgreg::bytes64>);
+static_assert(std::is_same_v<Small16Reg::Byte, cfgreg::bytes16>);
+static_assert(std::is_same_v<test_layouts::Tiny8::Reg::Byte, cfgreg::bytes8>);
+static_assert(std::is_same_v<cfgreg::ConfigRegister::Byte, cfgreg::bytes>);
 
 static_assert(Whole64Reg{}.with<test_layouts::Whole::Value, ~std::uint64_t{0}>().word() ==
               ~std::uint64_t{0});

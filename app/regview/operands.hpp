@@ -78,7 +78,7 @@ constexpr Reg written(Reg reg, Target t, std::uint64_t value) noexcept {
   switch (t.kind) {
     case Target::Kind::Word: return Reg{static_cast<Reg::Storage>(value)};
     case Target::Kind::Byte:
-      return reg.with(static_cast<cfgreg::bytes>(t.index + 1), static_cast<std::uint8_t>(value));
+      return reg.with(static_cast<Reg::Byte>(t.index + 1), static_cast<std::uint8_t>(value));
     case Target::Kind::Field:
       return reg.with(static_cast<Reg::Field>(t.index), static_cast<Reg::Storage>(value));
   }

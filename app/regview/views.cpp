@@ -53,7 +53,7 @@ std::string shown(Target t, std::uint64_t value) {
 std::uint64_t valueOf(Reg reg, Target t) {
   switch (t.kind) {
     case Target::Kind::Word: return reg.word();
-    case Target::Kind::Byte: return reg.get(static_cast<cfgreg::bytes>(t.index + 1));
+    case Target::Kind::Byte: return reg.get(static_cast<Reg::Byte>(t.index + 1));
     case Target::Kind::Field: return reg.get(static_cast<Reg::Field>(t.index));
   }
   return 0;

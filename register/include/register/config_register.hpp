@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -71,9 +72,21 @@ static_assert(sizeof(ConfigRegister) == 4, "the register is one 32-bit word and 
 static_assert(std::is_trivially_copyable_v<ConfigRegister>, "copying is a plain copy of 32 bits");
 static_assert(std::is_standard_layout_v<ConfigRegister>);
 
-// Free-function names of the library's first release, kept for its users.
-using FieldSpec = FieldRow<config>;
-inline constexpr const auto& configLayout = ConfigLayout::rows;
+// The names of the library's first release, kept for its users: a row as
+// it was then, the table in that form, and free functions over the fields.
+struct FieldSpec {
+  config field;
+  std::string_view name;
+  BitRange<std::uint32_t> bits;
+};
+inline constexpr std::array<FieldSpec, ConfigLayout::rows.size()> configLayout = [] {
+  std::array<FieldSpec, ConfigLayout::rows.size()> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto& row = ConfigLayout::rows[i];
+    table[i] = {row.field, row.name, {row.lsb, row.width}};
+  }
+  return table;
+}();
 inline constexpr unsigned registerBits = ConfigRegister::storageBits;
 
 [[nodiscard]] constexpr bool inLayout(config field) noexcept {
@@ -81,6 +94,11 @@ inline constexpr unsigned registerBits = ConfigRegister::storageBits;
 }
 [[nodiscard]] constexpr bool inLayout(bytes byte) noexcept {
   return ConfigRegister::contains(byte);
+}
+// A value outside the enumeration (only reachable through a cast) gets an
+// empty range and an empty name.
+[[nodiscard]] constexpr FieldSpec fieldSpec(config field) noexcept {
+  return {field, ConfigRegister::name(field), ConfigRegister::bitRange(field)};
 }
 [[nodiscard]] constexpr BitRange<std::uint32_t> bitRange(config field) noexcept {
   return ConfigRegister::bitRange(field);

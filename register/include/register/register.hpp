@@ -25,6 +25,10 @@
 // on any byte order, and byte1 is always the least significant byte.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "the register library needs C++20: compile with -std=c++20 or later"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <concepts>
@@ -44,8 +48,20 @@ concept RegisterStorage = std::unsigned_integral<T> &&
      std::numeric_limits<T>::digits == 32 || std::numeric_limits<T>::digits == 64);
 
 // The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
-// A register has one byte per 8 bits of storage: a 32-bit one byte1 to byte4.
-enum class bytes : std::uint8_t { byte1 = 1, byte2, byte3, byte4, byte5, byte6, byte7, byte8 };
+// A register has one byte per 8 bits of storage, each size its own enum, so
+// that naming a byte a register does not have is a compile error.
+enum class bytes8 : std::uint8_t { byte1 = 1 };
+enum class bytes16 : std::uint8_t { byte1 = 1, byte2 };
+enum class bytes32 : std::uint8_t { byte1 = 1, byte2, byte3, byte4 };
+enum class bytes64 : std::uint8_t { byte1 = 1, byte2, byte3, byte4, byte5, byte6, byte7, byte8 };
+using bytes = bytes32;  // the configuration register's, the first release's name
+
+// The bytes view of a Storage word: Register<Layout>::Byte.
+template <typename Storage>
+using BytesOf = std::conditional_t<
+    sizeof(Storage) == 1, bytes8,
+    std::conditional_t<sizeof(Storage) == 2, bytes16,
+                       std::conditional_t<sizeof(Storage) == 4, bytes32, bytes64>>>;
 
 // How the breakdown report shows a field's value.
 enum class Radix : std::uint8_t {
@@ -71,7 +87,7 @@ struct FieldRow {
 };
 
 // A run of bits of a Storage word: its lowest bit and its width.
-template <RegisterStorage Storage>
+template <RegisterStorage Storage = std::uint32_t>
 struct BitRange {
   unsigned lsb = 0;
   unsigned width = 0;
@@ -109,6 +125,10 @@ struct BitRange {
   }
 };
 
+// BitRange{lsb, width} alone is a range of a 32-bit word, as it was when the
+// library had only the configuration register.
+BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
+
 // What a layout declares: the storage, the field enum, the coverage and the
 // rows, one per enumerator, in enum order.
 template <typename L>
@@ -125,9 +145,29 @@ namespace layout_checks {
 template <typename Rows>
 constexpr bool rowsFollowEnum(const Rows& rows) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (static_cast<std::size_t>(rows[i].field) != i || rows[i].name.empty()) return false;
+    if (static_cast<std::size_t>(rows[i].field) != i) return false;
   }
   return !rows.empty();
+}
+
+// A name is printable ASCII without a blank or the characters that
+// separate a report's fields and values (',' ':') or an operand's name from
+// its value ('='), so that it can be read back from a report or a command.
+constexpr bool nameCanBeReadBack(std::string_view name) noexcept {
+  return !name.empty() && std::ranges::all_of(name, [](char c) {
+    return c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+  });
+}
+
+template <typename Rows>
+constexpr bool namesReadableAndUnique(const Rows& rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!nameCanBeReadBack(rows[i].name)) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows[j].name == rows[i].name) return false;
+    }
+  }
+  return true;
 }
 
 template <typename Rows>
@@ -174,13 +214,16 @@ class Register {
  public:
   using Storage = typename Layout::Storage;
   using Field = typename Layout::Field;
+  using Byte = BytesOf<Storage>;
 
   static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
   static constexpr unsigned byteCount = storageBits / 8;
   static constexpr const auto& rows = Layout::rows;
 
   static_assert(layout_checks::rowsFollowEnum(rows),
-                "layout: every row must be named, one per enumerator, in enum order");
+                "layout: the rows must be for the enumerators 0, 1, 2... in order");
+  static_assert(layout_checks::namesReadableAndUnique(rows),
+                "layout: names must be unique, printable, without blanks, ',', ':' or '='");
   static_assert(layout_checks::fieldsWithin(rows, storageBits),
                 "layout: every field must be non-empty and lie within the storage");
   static_assert(layout_checks::fieldsDisjoint<Storage>(rows),
@@ -200,10 +243,10 @@ class Register {
   constexpr void setWord(Storage word) noexcept { word_ = word; }
 
   // The bytes view. Writing a byte replaces its 8 bits and no others.
-  [[nodiscard]] constexpr std::uint8_t get(bytes byte) const noexcept {
+  [[nodiscard]] constexpr std::uint8_t get(Byte byte) const noexcept {
     return static_cast<std::uint8_t>(bitRange(byte).extract(word_));
   }
-  constexpr void set(bytes byte, std::uint8_t value) noexcept { write(bitRange(byte), value); }
+  constexpr void set(Byte byte, std::uint8_t value) noexcept { write(bitRange(byte), value); }
 
   // The field view. A read yields the field's bits moved down to bit 0.
   // A write replaces the field's bits and no others: a value too wide for
@@ -221,13 +264,14 @@ class Register {
     static_assert(Value <= bitRange(F).maxValue(), "the value is too wide for the field");
     set(F, Value);
   }
-  template <bytes Byte, std::uint8_t Value>
+  template <Byte B, std::uint8_t Value>
   constexpr void set() noexcept {
-    static_assert(contains(Byte) || byteCount != 1, "the byte is not byte1, the only byte");
-    static_assert(contains(Byte) || byteCount != 2, "the byte is not one of byte1 to byte2");
-    static_assert(contains(Byte) || byteCount != 4, "the byte is not one of byte1 to byte4");
-    static_assert(contains(Byte) || byteCount != 8, "the byte is not one of byte1 to byte8");
-    set(Byte, Value);
+    // Only a cast makes a byte outside the register.
+    static_assert(contains(B) || byteCount != 1, "the byte is not byte1, the only byte");
+    static_assert(contains(B) || byteCount != 2, "the byte is not one of byte1 to byte2");
+    static_assert(contains(B) || byteCount != 4, "the byte is not one of byte1 to byte4");
+    static_assert(contains(B) || byteCount != 8, "the byte is not one of byte1 to byte8");
+    set(B, Value);
   }
 
   // Several writes in one expression: each returns a changed copy, so a
@@ -239,7 +283,7 @@ class Register {
     copy.set(field, value);
     return copy;
   }
-  [[nodiscard]] constexpr Register with(bytes byte, std::uint8_t value) const noexcept {
+  [[nodiscard]] constexpr Register with(Byte byte, std::uint8_t value) const noexcept {
     Register copy = *this;
     copy.set(byte, value);
     return copy;
@@ -250,10 +294,10 @@ class Register {
     copy.template set<F, Value>();
     return copy;
   }
-  template <bytes Byte, std::uint8_t Value>
+  template <Byte B, std::uint8_t Value>
   [[nodiscard]] constexpr Register with() const noexcept {
     Register copy = *this;
-    copy.template set<Byte, Value>();
+    copy.template set<B, Value>();
     return copy;
   }
 
@@ -264,15 +308,15 @@ class Register {
   [[nodiscard]] static constexpr bool contains(Field field) noexcept {
     return static_cast<std::size_t>(field) < rows.size();
   }
-  [[nodiscard]] static constexpr bool contains(bytes byte) noexcept {
-    return byte >= bytes::byte1 && static_cast<unsigned>(byte) <= byteCount;
+  [[nodiscard]] static constexpr bool contains(Byte byte) noexcept {
+    return byte >= Byte::byte1 && static_cast<unsigned>(byte) <= byteCount;
   }
   [[nodiscard]] static constexpr BitRange<Storage> bitRange(Field field) noexcept {
     if (!contains(field)) return {};
     const auto& row = rows[static_cast<std::size_t>(field)];
     return {row.lsb, row.width};
   }
-  [[nodiscard]] static constexpr BitRange<Storage> bitRange(bytes byte) noexcept {
+  [[nodiscard]] static constexpr BitRange<Storage> bitRange(Byte byte) noexcept {
     if (!contains(byte)) return {};
     return {8 * (static_cast<unsigned>(byte) - 1), 8};
   }

@@ -99,7 +99,7 @@ template <typename Reg>
 constexpr std::uint64_t valueOf(Reg reg, Slot slot) noexcept {
   switch (slot.source) {
     case Source::Word: return reg.word();
-    case Source::Byte: return reg.get(static_cast<bytes>(slot.index + 1));
+    case Source::Byte: return reg.get(static_cast<typename Reg::Byte>(slot.index + 1));
     case Source::Field: return reg.get(static_cast<typename Reg::Field>(slot.index));
   }
   return 0;
