@@ -1,11 +1,13 @@
 #include "program_runner.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -143,7 +145,8 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   } else {
     posix_spawn_file_actions_adddup2(&actions, childOut.get(), 1);
   }
-  posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
+  posix_spawn_file_actions_adddup2(&actions, options.stderrToStdout ? childOut.get() : err.get(),
+                                   2);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -188,6 +191,58 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   result.exited = WIFEXITED(status);
   result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   return result;
+}
+
+Conversation::Conversation(const std::string& path) {
+  std::array<int, 2> input{};
+  std::array<int, 2> output{};
+  check(::pipe2(input.data(), O_CLOEXEC) == 0 && ::pipe2(output.data(), O_CLOEXEC) == 0, "pipe2");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  std::string argv0 = path;
+  std::array<char*, 2> argv{argv0.data(), nullptr};
+  const int spawned = ::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  ::close(output[1]);
+  in_ = input[1];
+  out_ = output[0];
+  check(spawned == 0, "posix_spawn");
+}
+
+Conversation::~Conversation() { finish(); }
+
+void Conversation::send(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(in_, text.data(), text.size());
+    check(n > 0 || errno == EINTR, "write");
+    if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string Conversation::receive(std::size_t size, int timeoutMs) {
+  std::string data;
+  std::array<char, 4096> buf{};
+  while (data.size() < size) {
+    pollfd ready{out_, POLLIN, 0};
+    if (::poll(&ready, 1, timeoutMs) <= 0) break;
+    const ssize_t n = ::read(out_, buf.data(), std::min(buf.size(), size - data.size()));
+    if (n <= 0) break;
+    data.append(buf.data(), static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+int Conversation::finish() {
+  if (pid_ < 0) return -1;
+  ::close(in_);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  ::close(out_);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

@@ -32,6 +32,7 @@ struct RunOptions {
   std::string input;            // standard input; empty: an empty file
   std::string argv0;            // the name the program is started by; empty: its path
   bool sigpipeIgnored = false;  // start the child with SIGPIPE ignored
+  bool stderrToStdout = false;  // one stream for both, as 2>&1 does
 };
 
 // Unless told otherwise, SIGPIPE is reset to its default in the child,
@@ -39,5 +40,29 @@ struct RunOptions {
 // does from a shell.
 RunResult runProgram(const std::string& path, Stdout kind,
                      const std::vector<std::string>& args = {}, const RunOptions& options = {});
+
+// A child whose standard input and output are pipes held by the test, so
+// that it can be fed a line at a time and its answers read as they come.
+class Conversation {
+ public:
+  explicit Conversation(const std::string& path);
+  Conversation(const Conversation&) = delete;
+  Conversation& operator=(const Conversation&) = delete;
+  Conversation(Conversation&&) = delete;
+  Conversation& operator=(Conversation&&) = delete;
+  ~Conversation();
+
+  void send(std::string_view text);
+  // What arrives on the child's standard output, up to `size` bytes or
+  // until nothing more comes for `timeoutMs` milliseconds.
+  std::string receive(std::size_t size, int timeoutMs);
+  // Closes the child's input and returns its exit status (-1 if killed).
+  int finish();
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;   // the child's standard input
+  int out_ = -1;  // the child's standard output
+};
 
 }  // namespace testing_support

@@ -43,6 +43,8 @@ TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
       {"", 0, NumberError::Empty},
       {"-1", 0, NumberError::Negative},
       {"-0x5", 0, NumberError::Negative},
+      {"-", 0, NumberError::Malformed},
+      {"--fields", 0, NumberError::Malformed},
       {"0x", 0, NumberError::Malformed},
       {"0b", 0, NumberError::Malformed},
       {"0b102", 0, NumberError::Malformed},
@@ -112,7 +114,8 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
       {{"Frobnicate=1"},
        0,
        Kind::UnknownName,
-       "'Frobnicate=1': unknown name 'Frobnicate'; regview --fields lists them"},
+       "'Frobnicate=1': unknown name 'Frobnicate'; names are word, the bytes and the fields of "
+       "regview --fields"},
       {{"Reserved="}, 0, Kind::NoValue, "'Reserved=': no VALUE after '='"},
       {{"=5"}, 0, Kind::NoName, "'=5': no NAME before '='"},
       {{"="}, 0, Kind::NoName, "'=': no NAME before '='"},
@@ -122,6 +125,14 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        Kind::BadValue,
        "'Reserved=1=2': the value is not a number (decimal, 0x hexadecimal or 0b binary)"},
       {{"-5"}, 0, Kind::BadWord, "'-5': the WORD must not be negative"},
+      {{"--fields"},
+       0,
+       Kind::BadWord,
+       "'--fields': not a WORD; options go on the command line, before any '--'"},
+      {{"byte9=1"},
+       0,
+       Kind::UnknownName,
+       "'byte9=1': unknown name 'byte9'; the bytes are byte1 to byte4"},
       {{""}, 0, Kind::BadWord, "'': the WORD is empty"},
       {{"0x"},
        0,
@@ -139,7 +150,8 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
       {{"Enab\x1b[31mle=1"},
        0,
        Kind::UnknownName,
-       "'Enab\\x1B[31mle=1': unknown name 'Enab\\x1B[31mle'; regview --fields lists them"},
+       "'Enab\\x1B[31mle=1': unknown name 'Enab\\x1B[31mle'; names are word, the bytes and the "
+       "fields of regview --fields"},
   });
   for (const OperandCase& c : cases) {
     regview::OperandSet set;
@@ -166,7 +178,7 @@ TEST(RegviewOperands, LongOperandsAreShownCutShort) {
   EXPECT_FALSE(set.add(operand));
   const std::string message = regview::describe(set.error());
   EXPECT_EQ(message, "'" + std::string(64, 'A') + "...': unknown name '" + std::string(64, 'A') +
-                         "...'; regview --fields lists them");
+                         "...'; names are word, the bytes and the fields of regview --fields");
 }
 
 TEST(RegviewOperands, EveryViewIsNamedAsTheReportAndTheByteViewName) {

@@ -166,6 +166,12 @@ std::vector<Case> cases() {
        "",
        "regview: 'Enable=1': --diff takes two WORDs, not NAME=VALUE\n" + tryHelp,
        2},
+      {"DiffTakesNoNames",
+       {"--diff", "Enable", "0x1"},
+       "",
+       "",
+       "regview: 'Enable': --diff takes two WORDs, not a NAME\n" + tryHelp,
+       2},
       {"DiffBadWord",
        {"--diff", "0x12", "0x1FFFFFFFF"},
        "",
@@ -195,7 +201,7 @@ std::vector<Case> cases() {
        report(0x12) + report(0x34) + report(0x56),
        "regview: line 2: 'ClockDivider=9': the value is too wide: ClockDivider is 3 bits, 0 to 7\n"
        "regview: line 4: '0x2': only the first operand may be a WORD; the others are NAME=VALUE\n"
-       "regview: line 5: 'byte5=1': unknown name 'byte5'; did you mean 'byte1'?\n",
+       "regview: line 5: 'byte5=1': unknown name 'byte5'; the bytes are byte1 to byte4\n",
        1},
       {"LineAtTheLimit", {}, "0x12" + std::string(4092, ' ') + "\r\n", report(0x12), "", 0},
       {"LineOverTheLimit",
@@ -204,12 +210,36 @@ std::vector<Case> cases() {
        report(0x34) + report(0x56),
        "regview: line 1: longer than 4096 bytes\nregview: line 3: longer than 4096 bytes\n",
        1},
+      {"CommentsAfterOperands",
+       {},
+       "0x12 # the reset value\n\t# alone\n0x34\t#\n",
+       report(0x12) + report(0x34),
+       "",
+       0},
+      {"ViewNameWithoutValue",
+       {"Enable=1", "Enable"},
+       "",
+       "",
+       "regview: 'Enable': not a WORD; to write this view give Enable=VALUE\n",
+       2},
+      {"OneBitField",
+       {"Enable=2"},
+       "",
+       "",
+       "regview: 'Enable=2': the value is too wide: Enable is 1 bit, 0 to 1\n",
+       2},
+      {"NegativeLooksLikeAnOption",
+       {"-1"},
+       "",
+       "",
+       "regview: invalid option -- '1'; numbers are never negative\n" + tryHelp,
+       2},
       {"ControlCharactersAreEscaped",
        {},
        "\x1b]0;owned\x07=1\n",
        "",
-       "regview: line 1: '\\x1B]0;owned\\x07=1': unknown name '\\x1B]0;owned\\x07'; regview "
-       "--fields lists them\n",
+       "regview: line 1: '\\x1B]0;owned\\x07=1': unknown name '\\x1B]0;owned\\x07'; names are "
+       "word, the bytes and the fields of regview --fields\n",
        1},
   };
 }
@@ -246,6 +276,27 @@ TEST(Regview, NamesItselfRegviewWhateverItWasStartedAs) {
   }());
   EXPECT_EQ(run.err, "regview: unrecognized option '--nope'\n" + std::string(kTryHelp));
   EXPECT_EQ(run.status, 2);
+}
+
+TEST(Regview, ErrorsFollowTheReportsBeforeThem) {
+  RunOptions options = withInput("0x1\nbad\n0x2\n");
+  options.stderrToStdout = true;
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, options);
+  EXPECT_EQ(run.out, report(1) +
+                         "regview: line 2: 'bad': the WORD is not a number (decimal, 0x "
+                         "hexadecimal or 0b binary)\n" +
+                         report(2));
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(Regview, AnswersEachLineBeforeReadingTheNext) {
+  testing_support::Conversation regview(REGVIEW_PATH);
+  constexpr std::size_t kSize = cfgreg::reportCapacity<cfgreg::ConfigRegister>;
+  regview.send("0x1\n");
+  EXPECT_EQ(regview.receive(kSize, 10000), report(1));
+  regview.send("Enable=1\n");
+  EXPECT_EQ(regview.receive(kSize, 10000), report(0x10000));
+  EXPECT_EQ(regview.finish(), 0);
 }
 
 // The field values of a report, given back as NAME=VALUE operands.

@@ -29,9 +29,12 @@ struct Line {
 };
 
 // Source: a callable `long read(char* to, std::size_t most)` that returns the
-// number of bytes read, 0 at the end, or minus an errno.
-template <typename Source>
+// number of bytes read, 0 at the end, or minus an errno. The buffer must hold
+// a whole line and its CR LF; a larger one means fewer reads.
+template <typename Source, std::size_t BufferSize = std::size_t{1} << 16>
 class LineReader {
+  static_assert(BufferSize >= maxLine + 2);
+
  public:
   explicit LineReader(Source source) : source_(std::move(source)) {}
 
@@ -93,7 +96,7 @@ class LineReader {
   Line tooLong() { return {Line::Status::TooLong, {}, ++number_}; }
 
   Source source_;
-  std::array<char, 1 << 16> buffer_{};
+  std::array<char, BufferSize> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t number_ = 0;

@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "the breakdown report of the result. NAME is word, byte1 to byte4, or a field\n"
     "name as the report prints it (see --fields); a value must fit its view.\n"
     "With no operands, read standard input: each line holds the same operands and\n"
-    "gets its own report; blank lines and lines starting with # are skipped.\n"
+    "gets its own report; a # starts a comment that runs to the end of its line,\n"
+    "and lines with nothing else are skipped.\n"
     "Numbers are decimal, 0x hexadecimal or 0b binary.\n"
     "\n"
     "      --diff     list the views that differ between two words, as\n"
@@ -53,6 +54,7 @@ constexpr std::string_view kHelp =
     "      --fields   list every field: bits, width, mask and bytes\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
+    "      --         end the options: what follows are operands\n"
     "\n"
     "Exit status: 0 on success; 1 if --diff found a difference, an input line was\n"
     "bad, or reading or writing failed; 2 for a bad command line.\n";
@@ -85,11 +87,12 @@ void writeReport(Output& out, Reg reg) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Applies the blank-separated operands of `line`; false if one is bad.
+// Applies the blank-separated operands of `line`, up to a '#' that starts
+// a comment; false if one is bad.
 bool applyLine(std::string_view line, OperandSet& set) {
   for (;;) {
     while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
-    if (line.empty()) return true;
+    if (line.empty() || line.front() == '#') return true;
     std::size_t end = 0;
     while (end < line.size() && !isBlank(line[end])) ++end;
     if (!set.add(line.substr(0, end))) return false;
@@ -167,6 +170,9 @@ int diff(Output& out, std::span<char*> operands) {
       return usageError(regview::quoted(operand) + ": --diff takes two WORDs, not NAME=VALUE");
     }
     OperandSet set;
+    if (regview::targetByName(operand)) {
+      return usageError(regview::quoted(operand) + ": --diff takes two WORDs, not a NAME");
+    }
     if (!set.add(operand)) {
       warn(regview::describe(set.error()));
       return kUsage;
@@ -189,7 +195,9 @@ int badOption(std::span<char*> args) {
                       " doesn't allow an argument");
   }
   const char option = static_cast<char>(optopt);
-  return usageError("invalid option -- " + regview::quoted({&option, 1}));
+  const std::string text = "invalid option -- " + regview::quoted({&option, 1});
+  if (option >= '0' && option <= '9') return usageError(text + "; numbers are never negative");
+  return usageError(text);
 }
 
 int fields(Output& out, std::span<char*> operands) {

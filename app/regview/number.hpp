@@ -11,7 +11,7 @@ namespace regview {
 enum class NumberError : std::uint8_t {
   None,
   Empty,      // no digits at all
-  Negative,   // a minus sign
+  Negative,   // a minus sign before a digit
   Malformed,  // anything but digits of the radix after the prefix
   TooLarge,   // more than 64 bits
 };
@@ -44,7 +44,9 @@ constexpr unsigned digitValue(char c) noexcept {
 
 constexpr Number parseNumber(std::string_view text) noexcept {
   if (text.empty()) return {0, NumberError::Empty};
-  if (text.front() == '-') return {0, NumberError::Negative};
+  if (text.size() >= 2 && text[0] == '-' && number_detail::digitValue(text[1]) < 10) {
+    return {0, NumberError::Negative};
+  }
   unsigned radix = 10;
   if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     radix = 16;

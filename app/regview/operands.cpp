@@ -59,8 +59,14 @@ const char* numberRule(NumberError error) {
 }
 
 std::string range(Target t) {
-  return std::string(targetName(t)) + " is " + std::to_string(targetBits(t)) + " bits, 0 to " +
-         std::to_string(targetMax(t));
+  const unsigned bits = targetBits(t);
+  return std::string(targetName(t)) + " is " + std::to_string(bits) +
+         (bits == 1 ? " bit" : " bits") + ", 0 to " + std::to_string(targetMax(t));
+}
+
+// For an operand that is a view's name without "=VALUE".
+std::string writeHint(std::string_view name) {
+  return "not a WORD; to write this view give " + std::string(name) + "=VALUE";
 }
 
 }  // namespace
@@ -87,20 +93,26 @@ std::string describe(const OperandError& error) {
   switch (error.kind) {
     case Kind::None: return {};
     case Kind::BadWord:
-      if (targetByName(error.operand)) {
-        return operand + ": not a WORD; to write this view give " + std::string(error.operand) +
-               "=VALUE";
+      if (targetByName(error.operand)) return operand + ": " + writeHint(error.operand);
+      if (error.operand.starts_with("-") && error.number != NumberError::Negative) {
+        return operand + ": not a WORD; options go on the command line, before any '--'";
       }
       return operand + ": the WORD " + numberRule(error.number);
     case Kind::WordTooWide: return operand + ": the WORD is too wide: " + range({});
     case Kind::SecondWord:
+      if (targetByName(error.operand)) return operand + ": " + writeHint(error.operand);
       return operand + ": only the first operand may be a WORD; the others are NAME=VALUE";
     case Kind::NoName: return operand + ": no NAME before '='";
     case Kind::NoValue: return operand + ": no VALUE after '='";
     case Kind::UnknownName: {
       std::string text = operand + ": unknown name " + quoted(error.part);
+      if (error.part.starts_with("byte")) {
+        return text + "; the bytes are byte1 to " +
+               std::string(targetName(targetAt(Reg::byteCount)));
+      }
       const std::string_view near = nearestName(error.part);
-      if (near.empty()) return text + "; regview --fields lists them";
+      if (near.empty())
+        return text + "; names are word, the bytes and the fields of regview --fields";
       return text + "; did you mean '" + std::string(near) + "'?";
     }
     case Kind::BadValue: return operand + ": the value " + numberRule(error.number);
