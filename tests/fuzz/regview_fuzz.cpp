@@ -1,8 +1,9 @@
-// libFuzzer target for regview's input handling: the line reader, the
-// operand parser and the number parser, on arbitrary bytes. The first byte
-// sets the size of the pieces the rest is read in. Each part is checked
-// against a plain reference, and every error message must be one line of
-// printable text.
+// libFuzzer target for regview's input handling on arbitrary bytes: the
+// line reader and the number parser against plain references, the operand
+// parser for results that rebuild from their word, and every error message
+// for one line of printable text. The first byte sets the size of the
+// pieces the rest is read in.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -104,12 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
   std::size_t at = 0;
-  regview::LineReader reader{[&](char* to, std::size_t most) -> long {
+  const auto source = [&](char* to, std::size_t most) -> long {
     const std::size_t n = std::min({piece, most, input.size() - at});
     std::memcpy(to, input.data() + at, n);
     at += n;
     return static_cast<long>(n);
-  }};
+  };
+  // A buffer of twice a line, so that inputs of a few KiB reach the code
+  // that moves a partial line to the front.
+  regview::LineReader<decltype(source), 2 * regview::maxLine + 2> reader{source};
   const std::vector<RefLine> want = referenceLines(input);
   for (std::size_t i = 0;; ++i) {
     const regview::Line line = reader.next();
