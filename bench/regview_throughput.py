@@ -5,9 +5,10 @@ built on fgets, strtoul and printf that prints the same reports.
 Both decode the same random words, one per line, to /dev/null; each run of
 one is followed by a run of the other, and the median of the runs is taken.
 It prints lines per second for each and their ratio, and the maximum
-resident size of regview for N and for 4N lines, which must be the same.
+resident size of each for N and for 4N lines, measured by MAX_RSS
+(bench/max_rss.c); regview's must not grow with the input.
 
-usage: regview_throughput.py REGVIEW BASELINE [--lines N] [--runs R]"""
+usage: regview_throughput.py REGVIEW BASELINE MAX_RSS [--lines N] [--runs R]"""
 import argparse
 import os
 import random
@@ -26,22 +27,26 @@ def write_words(path, count, seed):
 
 
 def run(program, words, output=os.devnull):
-    """Seconds and maximum resident size (KiB) of one run."""
+    """Seconds of one run."""
     with open(words, "rb") as stdin, open(output, "wb") as stdout:
         start = time.perf_counter()
-        child = subprocess.Popen([program], stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(child.pid, 0)
-        seconds = time.perf_counter() - start
-        child.returncode = status
-    if status != 0:
-        sys.exit(f"{program} failed with status {status}")
-    return seconds, usage.ru_maxrss
+        subprocess.run([program], stdin=stdin, stdout=stdout, check=True)
+        return time.perf_counter() - start
+
+
+def max_rss(launcher, program, words):
+    """Maximum resident size (KiB) of one run, as the launcher measures it."""
+    with open(words, "rb") as stdin:
+        done = subprocess.run([launcher, program], stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True, check=True)
+    return int(done.stderr.split()[-1])
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("regview")
     parser.add_argument("baseline")
+    parser.add_argument("max_rss")
     parser.add_argument("--lines", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()
@@ -63,8 +68,9 @@ def main():
         times = {args.regview: [], args.baseline: []}
         for _ in range(args.runs):
             for program in times:
-                times[program].append(run(program, words)[0])
-        rss = [run(args.regview, words)[1], run(args.regview, more)[1]]
+                times[program].append(run(program, words))
+        rss = {program: [max_rss(args.max_rss, program, words), max_rss(args.max_rss, program, more)]
+               for program in times}
 
     ours = statistics.median(times[args.regview])
     theirs = statistics.median(times[args.baseline])
@@ -73,8 +79,14 @@ def main():
     print(f"{'regview':<26}{ours:>9.3f}{args.lines / ours:>14,.0f}")
     print(f"{'C fgets/strtoul/printf':<26}{theirs:>9.3f}{args.lines / theirs:>14,.0f}")
     print(f"regview is {theirs / ours:.1f} times as fast")
-    print(f"regview maximum resident size: {rss[0]} KiB for {args.lines} lines, "
-          f"{rss[1]} KiB for {4 * args.lines} lines")
+    for name, program in (("regview", args.regview), ("C program", args.baseline)):
+        print(f"{name} maximum resident size: {rss[program][0]} KiB for {args.lines} lines, "
+              f"{rss[program][1]} KiB for {4 * args.lines} lines")
+    # A few pages come and go from run to run; growth with the input would
+    # be megabytes.
+    if rss[args.regview][1] > rss[args.regview][0] + 512:
+        print("regview's resident size grew with its input", file=sys.stderr)
+        return 1
     return 0
 
 
