@@ -46,9 +46,9 @@ the value's breakdown after each. regview decodes, composes and compares
 values of the same register from the command line or standard input.
 
 The package also holds the ConfigRegister C++20 library that both programs
-are built on, in which any register of 8 to 64 bits is declared as one enum
-and one table: its headers, a static library, and CMake and pkg-config
-files for using it from other code.]])
+are built on, in which any register of 8, 16, 32 or 64 bits is declared as
+one enum and one table: its headers, a static library, and CMake and
+pkg-config files for using it from other code.]])
 set(CPACK_PACKAGE_CONTACT "${BIT_MANIP_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
