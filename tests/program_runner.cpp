@@ -102,7 +102,23 @@ void PrintTo(Stdout kind, std::ostream* os) { *os << name(kind); }
 
 RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std::string>& args,
                      const RunOptions& options) {
-  Fd in{fileWith(options.input)};
+  Fd in;
+  Fd inWriter;  // holdInputOpen: the runner's end of the input pipe
+  if (!options.inputPath.empty()) {
+    in.reset(::open(options.inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    check(in.get() >= 0, "open input");
+  } else if (options.holdInputOpen) {
+    std::array<int, 2> fds{};
+    check(::pipe2(fds.data(), O_CLOEXEC) == 0, "pipe2");
+    in.reset(fds[0]);
+    inWriter.reset(fds[1]);
+    check(options.input.size() < 4096, "held input fits the pipe");
+    check(::write(inWriter.get(), options.input.data(), options.input.size()) ==
+              static_cast<ssize_t>(options.input.size()),
+          "write input");
+  } else {
+    in.reset(fileWith(options.input));
+  }
   Fd err{openTempFile()};
   Fd childOut;   // the child's end of standard output
   Fd parentOut;  // the test's end, for Pipe and Terminal
@@ -180,12 +196,26 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   check(spawned == 0, "posix_spawn");
 
   RunResult result;
+  int status = 0;
+  if (options.holdInputOpen) {
+    for (int waited = 0; waited < 500 && !result.endedWithInputOpen; ++waited) {
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      check(done >= 0 || errno == EINTR, "waitpid");
+      if (done == pid) {
+        result.endedWithInputOpen = true;
+      } else {
+        ::usleep(10000);
+      }
+    }
+    inWriter.reset();
+  }
   if (kind == Stdout::Pipe || kind == Stdout::Terminal) {
     childOut.reset();  // so the read sees the end once the child is done
     result.out = readAll(parentOut.get());
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  if (!result.endedWithInputOpen) {
+    while (::waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  }
   if (kind == Stdout::File) result.out = rewindAndRead(childOut.get());
   result.err = rewindAndRead(err.get());
   result.exited = WIFEXITED(status);

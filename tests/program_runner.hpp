@@ -22,10 +22,11 @@ std::string_view name(Stdout kind);
 void PrintTo(Stdout kind, std::ostream* os);  // for test names and messages
 
 struct RunResult {
-  bool exited = false;  // false when the child ended by a signal
-  int status = -1;      // exit status, or the signal number
-  std::string out;      // what reached standard output (Pipe, File, Terminal)
-  std::string err;      // what reached standard error
+  bool exited = false;              // false when the child ended by a signal
+  int status = -1;                  // exit status, or the signal number
+  std::string out;                  // what reached standard output (Pipe, File, Terminal)
+  std::string err;                  // what reached standard error
+  bool endedWithInputOpen = false;  // holdInputOpen: it exited before its input was closed
 };
 
 struct RunOptions {
@@ -33,6 +34,11 @@ struct RunOptions {
   std::string argv0;            // the name the program is started by; empty: its path
   bool sigpipeIgnored = false;  // start the child with SIGPIPE ignored
   bool stderrToStdout = false;  // one stream for both, as 2>&1 does
+  std::string inputPath;        // standard input opened from this path instead of `input`
+  // Standard input is a pipe holding `input` whose write end stays open
+  // until the child exits or 5 s pass, as at a terminal where nothing more
+  // has been typed.
+  bool holdInputOpen = false;
 };
 
 // Unless told otherwise, SIGPIPE is reset to its default in the child,

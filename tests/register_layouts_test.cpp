@@ -218,4 +218,9 @@ static_assert(Whole64Reg{}.with<test_layouts::Whole::Value, ~std::uint64_t{0}>()
               ~std::uint64_t{0});
 static_assert(Whole64Reg::bitRange(test_layouts::Whole::Value).mask() == ~std::uint64_t{0});
 
+// A range that starts at or past the end of the storage is empty.
+static_assert(cfgreg::BitRange<std::uint32_t>{32, 1}.mask() == 0);
+static_assert(cfgreg::BitRange<std::uint64_t>{64, 8}.mask() == 0);
+static_assert(cfgreg::BitRange<std::uint32_t>{32, 1}.place(1) == 0);
+
 }  // namespace

@@ -124,7 +124,7 @@ class ReportOfLayout : public ::testing::Test {
 };
 
 using Layouts = ::testing::Types<test_layouts::Config, test_layouts::Wide64, test_layouts::Whole64,
-                                 test_layouts::Small16, test_layouts::Tiny8>;
+                                 test_layouts::Small16, test_layouts::Tiny8, test_layouts::Odd32>;
 TYPED_TEST_SUITE(ReportOfLayout, Layouts);
 
 TYPED_TEST(ReportOfLayout, EveryValueReadsBackAsTheMapGivesIt) {
@@ -183,6 +183,7 @@ TEST(ReportSize, IsFixedExactlyWhenEveryDecimalFieldIsOneDigit) {
   static_assert(cfgreg::reportSizeIsFixed<test_layouts::Tiny8::Reg>);
   static_assert(!cfgreg::reportSizeIsFixed<test_layouts::Wide64::Reg>, "Count goes to 1023");
   static_assert(!cfgreg::reportSizeIsFixed<test_layouts::Whole64::Reg>);
+  static_assert(!cfgreg::reportSizeIsFixed<test_layouts::Odd32::Reg>, "Level goes to 15");
 }
 
 struct Golden {

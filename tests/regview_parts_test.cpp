@@ -1,10 +1,15 @@
 // regview's parts on their own: numbers, operands, name suggestions and the
 // line reader.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,6 +18,7 @@
 #include "line_reader.hpp"
 #include "number.hpp"
 #include "operands.hpp"
+#include "output.hpp"
 
 namespace {
 
@@ -98,6 +104,10 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        0,
        Kind::WordTooWide,
        "'0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295"},
+      {{"99999999999999999999"},
+       0,
+       Kind::WordTooWide,
+       "'99999999999999999999': the WORD is too wide: word is 32 bits, 0 to 4294967295"},
       {{"word=0x100000000"},
        0,
        Kind::ValueTooWide,
@@ -111,6 +121,16 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        Kind::UnknownName,
        "'enable=1': unknown name 'enable'; did you mean 'Enable'?"},
       {{"Byte3=1"}, 0, Kind::UnknownName, "'Byte3=1': unknown name 'Byte3'; did you mean 'byte3'?"},
+      {{"wrod=1"}, 0, Kind::UnknownName, "'wrod=1': unknown name 'wrod'; did you mean 'word'?"},
+      {{"CLOCKDIVIDER=1"},
+       0,
+       Kind::UnknownName,
+       "'CLOCKDIVIDER=1': unknown name 'CLOCKDIVIDER'; did you mean 'ClockDivider'?"},
+      {{"Frobnicate="},
+       0,
+       Kind::UnknownName,
+       "'Frobnicate=': unknown name 'Frobnicate'; names are word, the bytes and the fields of "
+       "regview --fields"},
       {{"Frobnicate=1"},
        0,
        Kind::UnknownName,
@@ -152,6 +172,10 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        Kind::UnknownName,
        "'Enab\\x1B[31mle=1': unknown name 'Enab\\x1B[31mle'; names are word, the bytes and the "
        "fields of regview --fields"},
+      {{"Enab\x7Fle=1"},
+       0,
+       Kind::UnknownName,
+       "'Enab\\x7Fle=1': unknown name 'Enab\\x7Fle'; did you mean 'Enable'?"},
   });
   for (const OperandCase& c : cases) {
     regview::OperandSet set;
@@ -179,6 +203,15 @@ TEST(RegviewOperands, LongOperandsAreShownCutShort) {
   const std::string message = regview::describe(set.error());
   EXPECT_EQ(message, "'" + std::string(64, 'A') + "...': unknown name '" + std::string(64, 'A') +
                          "...'; names are word, the bytes and the fields of regview --fields");
+}
+
+TEST(RegviewOperands, ANameOfExactlyTheShownLengthIsNotCut) {
+  const std::string operand = std::string(64, 'A') + "=1";
+  regview::OperandSet set;
+  EXPECT_FALSE(set.add(operand));
+  EXPECT_EQ(regview::describe(set.error()),
+            "'" + std::string(64, 'A') + "...': unknown name '" + std::string(64, 'A') +
+                "'; names are word, the bytes and the fields of regview --fields");
 }
 
 TEST(RegviewOperands, EveryViewIsNamedAsTheReportAndTheByteViewName) {
@@ -275,6 +308,25 @@ TEST(RegviewLineReader, LinesOverTheLimitAreSkippedAndCounted) {
 
 TEST(RegviewLineReader, ReportsAFailingSourceAfterTheLinesBeforeIt) {
   EXPECT_EQ(readLines("a\nb", {1}, EIO), (std::vector<std::string>{"1:a", "error 5"}));
+}
+
+// A file size limit makes write() stop short of what it was given and fail
+// on the next call: flush() must go on after the short write, and report
+// that failure. Run in a child process, which alone gets the limit.
+[[noreturn]] void flushPastAFileSizeLimit() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1000, 1000};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::FILE* file = std::tmpfile();
+  regview::Output out(::fileno(file));
+  out.write(std::string(5000, 'x'));
+  const bool flushed = out.flush();
+  const bool wroteToTheLimit = ::lseek(::fileno(file), 0, SEEK_END) == 1000;
+  std::_Exit(!flushed && out.error() == EFBIG && wroteToTheLimit ? 0 : 1);
+}
+
+TEST(RegviewOutputDeathTest, AShortWriteIsFollowedUpAndItsFailureKept) {
+  EXPECT_EXIT(flushPastAFileSizeLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

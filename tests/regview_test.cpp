@@ -160,6 +160,12 @@ std::vector<Case> cases() {
        "",
        "regview: --diff needs two WORDs\n" + tryHelp,
        2},
+      {"DiffTakesOnlyTwoWords",
+       {"--diff", "0x12", "0x34", "0x56"},
+       "",
+       "",
+       "regview: --diff needs two WORDs\n" + tryHelp,
+       2},
       {"DiffTakesNoWrites",
        {"--diff", "0x12", "Enable=1"},
        "",
@@ -278,6 +284,15 @@ TEST(Regview, NamesItselfRegviewWhateverItWasStartedAs) {
   EXPECT_EQ(run.status, 2);
 }
 
+TEST(Regview, AFailedReadIsReportedAndExitsOne) {
+  RunOptions options;
+  options.inputPath = "/";  // a directory: read() fails with EISDIR
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, options);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "regview: read error: Is a directory\n");
+  EXPECT_EQ(run.status, 1);
+}
+
 TEST(Regview, ErrorsFollowTheReportsBeforeThem) {
   RunOptions options = withInput("0x1\nbad\n0x2\n");
   options.stderrToStdout = true;
@@ -350,6 +365,15 @@ std::string manyLines() {
 TEST(RegviewOutput, AFullDiskIsReportedOnceAndExitsOne) {
   const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput(manyLines()));
   ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+}
+
+TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
+  RunOptions options = withInput("0x12\n");
+  options.holdInputOpen = true;
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, options);
+  EXPECT_TRUE(run.endedWithInputOpen) << "it waited for more input after the write failed";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
 }

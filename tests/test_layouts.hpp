@@ -66,6 +66,20 @@ struct TinyLayout {
   });
 };
 
+// 32 bits: a hex field whose width is no multiple of 4, and a decimal field
+// of two digits before a one-digit one, so the report's size varies.
+enum class Odd : std::uint8_t { Code, Level, Flag };
+struct OddLayout {
+  using Storage = std::uint32_t;
+  using Field = Odd;
+  static constexpr Coverage coverage = Coverage::Partial;
+  static constexpr auto rows = std::to_array<FieldRow<Odd>>({
+      {Odd::Code, "Code", 0, 5, 1, Radix::Hex},
+      {Odd::Level, "Level", 8, 4, 1},
+      {Odd::Flag, "Flag", 12, 1, 2},
+  });
+};
+
 template <typename Storage>
 struct MapEntry {
   std::string_view name;
@@ -122,6 +136,14 @@ struct Tiny8 {
   static constexpr auto map = std::to_array<MapEntry<std::uint8_t>>({
       {"Speed", 0x03},
       {"On", 0xC0},
+  });
+};
+struct Odd32 {
+  using Reg = cfgreg::Register<OddLayout>;
+  static constexpr auto map = std::to_array<MapEntry<std::uint32_t>>({
+      {"Code", 0x0000001F, true},
+      {"Level", 0x00000F00},
+      {"Flag", 0x00001000},
   });
 };
 

@@ -12,6 +12,12 @@ using cfgreg::FieldRow;
 
 enum class F : std::uint8_t { A, B, C };
 
+#ifdef FIRST_REPORT_LINE_2  // every row a line lower: the report would start at line 2
+constexpr unsigned kLine = 2;
+#else
+constexpr unsigned kLine = 1;
+#endif
+
 struct Layout {
   using Storage = std::uint16_t;
   using Field = F;
@@ -21,35 +27,47 @@ struct Layout {
   static constexpr Coverage coverage = Coverage::Partial;
 #endif
   // clang-format off
+#ifdef EMPTY_LAYOUT
+  static constexpr std::array<FieldRow<F>, 0> rows{};
+#else
   static constexpr auto rows = std::to_array<FieldRow<F>>({
 #if defined(OVERLAPPING_FIELDS)  // B's bit 4 is also A's
-      {F::A, "A", 0, 5},
+      {F::A, "A", 0, 5, kLine},
 #elif defined(ROWS_OUT_OF_ORDER)
-      {F::B, "B", 0, 4},
+      {F::B, "B", 0, 4, kLine},
 #elif defined(UNNAMED_ROW)
-      {F::A, "", 0, 4},
+      {F::A, "", 0, 4, kLine},
 #elif defined(DUPLICATE_NAMES)  // B is also called "B"
-      {F::A, "B", 0, 4},
+      {F::A, "B", 0, 4, kLine},
 #elif defined(NAME_WITH_SEPARATOR)  // would read back as two fields
-      {F::A, "A, B", 0, 4},
+      {F::A, "A, B", 0, 4, kLine},
 #else
-      {F::A, "A", 0, 4},
+      {F::A, "A", 0, 4, kLine},
 #endif
 #if defined(ROWS_OUT_OF_ORDER)
-      {F::A, "A", 4, 4},
+      {F::A, "A", 4, 4, kLine},
 #elif defined(FIELD_PAST_STORAGE)  // bits 4 to 16 of a 16-bit word
-      {F::B, "B", 4, 13},
+      {F::B, "B", 4, 13, kLine},
 #elif defined(EMPTY_FIELD)
-      {F::B, "B", 4, 0},
+      {F::B, "B", 4, 0, kLine},
+#elif defined(REPORT_LINE_GOES_BACK)  // lines 1, 2, then 1 again
+      {F::B, "B", 4, 4, kLine + 1},
 #else
-      {F::B, "B", 4, 4},
+      {F::B, "B", 4, 4, kLine},
 #endif
-#ifdef REPORT_LINE_SKIPPED  // from report line 1 straight to 3
+#if defined(REPORT_LINE_SKIPPED)  // from report line 1 straight to 3
       {F::C, "C", 8, 4, 3},
+#elif defined(REPORT_LINE_GOES_BACK)
+      {F::C, "C", 8, 4, kLine},
+#elif defined(FIELD_STARTS_PAST_STORAGE)  // bit 20 of a 16-bit word
+      {F::C, "C", 20, 4, kLine + 1},
+#elif defined(OVERLAPPING_EARLIER_FIELD)  // C has A's bits, none of B's
+      {F::C, "C", 0, 4, kLine + 1},
 #else
-      {F::C, "C", 8, 4, 2},
+      {F::C, "C", 8, 4, kLine + 1},
 #endif
   });
+#endif
   // clang-format on
 };
 
