@@ -84,6 +84,37 @@ int fileWith(const std::string& text) {
   return fd;
 }
 
+// The child's standard input as the options ask; for holdInputOpen, also
+// the runner's end of the pipe in `writer`.
+void openInput(const RunOptions& options, Fd& in, Fd& writer) {
+  if (!options.inputPath.empty()) {
+    in.reset(::open(options.inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    check(in.get() >= 0, "open input");
+  } else if (options.holdInputOpen) {
+    std::array<int, 2> fds{};
+    check(::pipe2(fds.data(), O_CLOEXEC) == 0, "pipe2");
+    in.reset(fds[0]);
+    writer.reset(fds[1]);
+    check(options.input.size() < 4096, "held input fits the pipe");
+    check(::write(writer.get(), options.input.data(), options.input.size()) ==
+              static_cast<ssize_t>(options.input.size()),
+          "write input");
+  } else {
+    in.reset(fileWith(options.input));
+  }
+}
+
+// Waits up to 5 s for the child to end by itself; true if it did.
+bool endsWithin5s(pid_t pid, int& status) {
+  for (int waited = 0; waited < 500; ++waited) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    check(done >= 0 || errno == EINTR, "waitpid");
+    if (done == pid) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string_view name(Stdout kind) {
@@ -104,21 +135,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
                      const RunOptions& options) {
   Fd in;
   Fd inWriter;  // holdInputOpen: the runner's end of the input pipe
-  if (!options.inputPath.empty()) {
-    in.reset(::open(options.inputPath.c_str(), O_RDONLY | O_CLOEXEC));
-    check(in.get() >= 0, "open input");
-  } else if (options.holdInputOpen) {
-    std::array<int, 2> fds{};
-    check(::pipe2(fds.data(), O_CLOEXEC) == 0, "pipe2");
-    in.reset(fds[0]);
-    inWriter.reset(fds[1]);
-    check(options.input.size() < 4096, "held input fits the pipe");
-    check(::write(inWriter.get(), options.input.data(), options.input.size()) ==
-              static_cast<ssize_t>(options.input.size()),
-          "write input");
-  } else {
-    in.reset(fileWith(options.input));
-  }
+  openInput(options, in, inWriter);
   Fd err{openTempFile()};
   Fd childOut;   // the child's end of standard output
   Fd parentOut;  // the test's end, for Pipe and Terminal
@@ -198,15 +215,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
   RunResult result;
   int status = 0;
   if (options.holdInputOpen) {
-    for (int waited = 0; waited < 500 && !result.endedWithInputOpen; ++waited) {
-      const pid_t done = ::waitpid(pid, &status, WNOHANG);
-      check(done >= 0 || errno == EINTR, "waitpid");
-      if (done == pid) {
-        result.endedWithInputOpen = true;
-      } else {
-        ::usleep(10000);
-      }
-    }
+    result.endedWithInputOpen = endsWithin5s(pid, status);
     inWriter.reset();
   }
   if (kind == Stdout::Pipe || kind == Stdout::Terminal) {
@@ -244,7 +253,7 @@ Conversation::Conversation(const std::string& path) {
 
 Conversation::~Conversation() { finish(); }
 
-void Conversation::send(std::string_view text) {
+void Conversation::send(std::string_view text) const {
   while (!text.empty()) {
     const ssize_t n = ::write(in_, text.data(), text.size());
     check(n > 0 || errno == EINTR, "write");
@@ -252,12 +261,12 @@ void Conversation::send(std::string_view text) {
   }
 }
 
-std::string Conversation::receive(std::size_t size, int timeoutMs) {
+std::string Conversation::receive(std::size_t size, std::chrono::milliseconds quiet) const {
   std::string data;
   std::array<char, 4096> buf{};
   while (data.size() < size) {
     pollfd ready{out_, POLLIN, 0};
-    if (::poll(&ready, 1, timeoutMs) <= 0) break;
+    if (::poll(&ready, 1, static_cast<int>(quiet.count())) <= 0) break;
     const ssize_t n = ::read(out_, buf.data(), std::min(buf.size(), size - data.size()));
     if (n <= 0) break;
     data.append(buf.data(), static_cast<std::size_t>(n));
@@ -265,14 +274,17 @@ std::string Conversation::receive(std::size_t size, int timeoutMs) {
   return data;
 }
 
-int Conversation::finish() {
+int Conversation::finish() noexcept {
   if (pid_ < 0) return -1;
   ::close(in_);
   int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  pid_t done = -1;
+  do {
+    done = ::waitpid(pid_, &status, 0);
+  } while (done < 0 && errno == EINTR);
   ::close(out_);
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return done >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

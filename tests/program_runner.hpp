@@ -2,6 +2,7 @@
 // standard input from a file, and standard error captured.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -58,12 +59,12 @@ class Conversation {
   Conversation& operator=(Conversation&&) = delete;
   ~Conversation();
 
-  void send(std::string_view text);
+  void send(std::string_view text) const;
   // What arrives on the child's standard output, up to `size` bytes or
-  // until nothing more comes for `timeoutMs` milliseconds.
-  std::string receive(std::size_t size, int timeoutMs);
+  // until nothing more comes for `quiet`.
+  [[nodiscard]] std::string receive(std::size_t size, std::chrono::milliseconds quiet) const;
   // Closes the child's input and returns its exit status (-1 if killed).
-  int finish();
+  int finish() noexcept;
 
  private:
   int pid_ = -1;

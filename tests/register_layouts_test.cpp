@@ -223,4 +223,11 @@ static_assert(cfgreg::BitRange<std::uint32_t>{32, 1}.mask() == 0);
 static_assert(cfgreg::BitRange<std::uint64_t>{64, 8}.mask() == 0);
 static_assert(cfgreg::BitRange<std::uint32_t>{32, 1}.place(1) == 0);
 
+// The first release's names, as code written against it uses them.
+static_assert(cfgreg::configLayout[5].bits.mask() == 0x00700000 &&
+              cfgreg::configLayout[5].name == "ClockDivider");
+static_assert(cfgreg::fieldSpec(cfgreg::config::Enable).bits == cfgreg::BitRange{16, 1});
+static_assert(cfgreg::fieldSpec(static_cast<cfgreg::config>(15)).bits.mask() == 0);
+static_assert(cfgreg::inLayout(cfgreg::bytes::byte4) && cfgreg::registerBits == 32);
+
 }  // namespace

@@ -317,7 +317,7 @@ TEST(RegviewLineReader, ReportsAFailingSourceAfterTheLinesBeforeIt) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{1000, 1000};
   ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): _Exit frees it
   regview::Output out(::fileno(file));
   out.write(std::string(5000, 'x'));
   const bool flushed = out.flush();

@@ -3,6 +3,7 @@
 // report; and what happens when the output cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -308,9 +309,9 @@ TEST(Regview, AnswersEachLineBeforeReadingTheNext) {
   testing_support::Conversation regview(REGVIEW_PATH);
   constexpr std::size_t kSize = cfgreg::reportCapacity<cfgreg::ConfigRegister>;
   regview.send("0x1\n");
-  EXPECT_EQ(regview.receive(kSize, 10000), report(1));
+  EXPECT_EQ(regview.receive(kSize, std::chrono::seconds(10)), report(1));
   regview.send("Enable=1\n");
-  EXPECT_EQ(regview.receive(kSize, 10000), report(0x10000));
+  EXPECT_EQ(regview.receive(kSize, std::chrono::seconds(10)), report(0x10000));
   EXPECT_EQ(regview.finish(), 0);
 }
 

@@ -79,14 +79,23 @@ struct FieldSpec {
   std::string_view name;
   BitRange<std::uint32_t> bits;
 };
-inline constexpr std::array<FieldSpec, ConfigLayout::rows.size()> configLayout = [] {
-  std::array<FieldSpec, ConfigLayout::rows.size()> table{};
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const auto& row = ConfigLayout::rows[i];
-    table[i] = {row.field, row.name, {row.lsb, row.width}};
+namespace first_release {
+
+inline constexpr std::size_t fieldCount = ConfigLayout::rows.size();
+
+constexpr std::array<FieldSpec, fieldCount> table() noexcept {
+  std::array<FieldSpec, fieldCount> specs{};
+  for (std::size_t i = 0; i < fieldCount; ++i) {
+    const FieldRow<config>& row = ConfigLayout::rows[i];
+    specs[i] = {row.field, row.name, {row.lsb, row.width}};
   }
-  return table;
-}();
+  return specs;
+}
+
+}  // namespace first_release
+
+inline constexpr std::array<FieldSpec, first_release::fieldCount> configLayout =
+    first_release::table();
 inline constexpr unsigned registerBits = ConfigRegister::storageBits;
 
 [[nodiscard]] constexpr bool inLayout(config field) noexcept {
