@@ -84,12 +84,12 @@ namespace first_release {
 inline constexpr std::size_t fieldCount = ConfigLayout::rows.size();
 
 constexpr std::array<FieldSpec, fieldCount> table() noexcept {
-  std::array<FieldSpec, fieldCount> specs{};
+  std::array<FieldSpec, fieldCount> entries{};
   for (std::size_t i = 0; i < fieldCount; ++i) {
     const FieldRow<config>& row = ConfigLayout::rows[i];
-    specs[i] = {row.field, row.name, {row.lsb, row.width}};
+    entries[i] = {row.field, row.name, {row.lsb, row.width}};
   }
-  return specs;
+  return entries;
 }
 
 }  // namespace first_release
