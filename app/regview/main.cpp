@@ -85,27 +85,15 @@ void writeReport(Output& out, Reg reg) {
   out.commit(cfgreg::writeRegisterBreakdown(reg, std::span<char, capacity>(room.data(), capacity)));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Applies the blank-separated operands of `line`, up to a '#' that starts
-// a comment; false if one is bad.
+// Applies the operands of a line of input; false, with nothing written, if
+// one is bad, and false with no error if the line has none (blank, or only
+// a comment).
 bool applyLine(std::string_view line, OperandSet& set) {
-  for (;;) {
-    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
-    if (line.empty() || line.front() == '#') return true;
-    std::size_t end = 0;
-    while (end < line.size() && !isBlank(line[end])) ++end;
-    if (!set.add(line.substr(0, end))) return false;
-    line.remove_prefix(end);
+  bool any = false;
+  for (std::string_view operand; !(operand = regview::nextOperand(line)).empty(); any = true) {
+    if (!set.add(operand)) return false;
   }
-}
-
-// True for a line with nothing but blanks, or whose first other character
-// is '#'.
-bool skipped(std::string_view line) {
-  std::size_t first = 0;
-  while (first < line.size() && isBlank(line[first])) ++first;
-  return first == line.size() || line[first] == '#';
+  return any;
 }
 
 // One report per line of standard input. Output is flushed before every
@@ -137,10 +125,9 @@ int decodeLines(Output& out) {
         badLine(line.number, "longer than " + std::to_string(regview::maxLine) + " bytes");
         break;
       case Line::Status::Text:
-        if (skipped(line.text)) break;
         if (OperandSet set; applyLine(line.text, set)) {
           writeReport(out, set.value());
-        } else {
+        } else if (set.error().kind != regview::OperandError::Kind::None) {
           badLine(line.number, regview::describe(set.error()));
         }
         break;

@@ -62,8 +62,7 @@ constexpr unsigned targetBits(Target t) noexcept {
 }
 
 constexpr std::uint64_t targetMax(Target t) noexcept {
-  const unsigned bits = targetBits(t);
-  return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  return cfgreg::BitRange<std::uint64_t>{0, targetBits(t)}.maxValue();
 }
 
 constexpr std::optional<Target> targetByName(std::string_view name) noexcept {
@@ -83,6 +82,19 @@ constexpr Reg written(Reg reg, Target t, std::uint64_t value) noexcept {
       return reg.with(static_cast<Reg::Field>(t.index), static_cast<Reg::Storage>(value));
   }
   return reg;
+}
+
+// The next blank-separated operand of a line of input, taken off its front;
+// empty at the end of the line or at a '#', which starts a comment.
+constexpr std::string_view nextOperand(std::string_view& line) noexcept {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  if (line.empty() || line.front() == '#') return {};
+  std::size_t end = 0;
+  while (end < line.size() && !blank(line[end])) ++end;
+  const std::string_view operand = line.substr(0, end);
+  line.remove_prefix(end);
+  return operand;
 }
 
 // The name nearest to `name`, for "did you mean": the least edit distance,

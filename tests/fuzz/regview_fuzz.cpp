@@ -75,12 +75,7 @@ void checkMessage(const std::string& message) {
 void checkLine(std::string_view line) {
   regview::OperandSet set;
   bool good = true;
-  while (good) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.empty()) break;
-    const std::size_t end = line.find_first_of(" \t");
-    const std::string_view operand = line.substr(0, end);
-    line.remove_prefix(operand.size());
+  for (std::string_view operand; good && !(operand = regview::nextOperand(line)).empty();) {
     const std::size_t eq = operand.find('=');
     checkNumber(eq == std::string_view::npos ? operand : operand.substr(eq + 1));
     good = set.add(operand);
