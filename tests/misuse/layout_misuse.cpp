@@ -6,6 +6,7 @@
 
 #include "register/config_register.hpp"
 #include "register/register.hpp"
+#include "register/register_at.hpp"
 
 using cfgreg::Coverage;
 using cfgreg::FieldRow;
@@ -46,6 +47,8 @@ struct Layout {
 #endif
 #if defined(ROWS_OUT_OF_ORDER)
       {F::A, "A", 4, 4, kLine},
+#elif defined(NAME_WITH_BLANK)  // its only fault: a blank inside the name
+      {F::B, "Clock Div", 4, 4, kLine},
 #elif defined(FIELD_PAST_STORAGE)  // bits 4 to 16 of a 16-bit word
       {F::B, "B", 4, 13, kLine},
 #elif defined(EMPTY_FIELD)
@@ -93,3 +96,47 @@ constexpr auto preset() {
 }
 
 static_assert(preset().word() == 0xFF01);
+
+#ifdef COMPLETE_8_AND_16_BITS  // correct layouts that give every bit to a field: they build
+enum class G : std::uint8_t { Low, High };
+struct Complete8 {
+  using Storage = std::uint8_t;
+  using Field = G;
+  static constexpr Coverage coverage = Coverage::Complete;
+  static constexpr auto rows =
+      std::to_array<FieldRow<G>>({{G::Low, "Low", 0, 3}, {G::High, "High", 3, 5}});
+};
+struct Complete16 {
+  using Storage = std::uint16_t;
+  using Field = G;
+  static constexpr Coverage coverage = Coverage::Complete;
+  static constexpr auto rows =
+      std::to_array<FieldRow<G>>({{G::Low, "Low", 0, 9}, {G::High, "High", 9, 7}});
+};
+static_assert(cfgreg::Register<Complete8>{}.with<G::High, 31>().word() == 0xF8);
+static_assert(cfgreg::Register<Complete16>{}.with<G::High, 127>().word() == 0xFE00);
+#endif
+
+// Access rights of a register in hardware: each misuse fails to compile.
+#if defined(READ_OF_WRITE_ONLY) || defined(MODIFY_OF_WRITE_ONLY)
+struct Restricted : Layout {
+  static constexpr cfgreg::Access access = cfgreg::Access::WriteOnly;
+};
+#elif defined(WRITE_OF_READ_ONLY) || defined(MODIFY_OF_READ_ONLY)
+struct Restricted : Layout {
+  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
+};
+#endif
+#if defined(READ_OF_WRITE_ONLY) || defined(MODIFY_OF_WRITE_ONLY) || defined(WRITE_OF_READ_ONLY) || \
+    defined(MODIFY_OF_READ_ONLY)
+void misuse(std::uint16_t* storage) {
+  const cfgreg::RegisterRef<cfgreg::Register<Restricted>> reg{storage};
+#if defined(READ_OF_WRITE_ONLY)
+  (void)reg.read();
+#elif defined(WRITE_OF_READ_ONLY)
+  reg.write({});
+#else
+  reg.modify([](auto value) { return value; });
+#endif
+}
+#endif

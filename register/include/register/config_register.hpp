@@ -43,6 +43,7 @@ enum class config : std::uint8_t {
 struct ConfigLayout {
   using Storage = std::uint32_t;
   using Field = config;
+  static constexpr std::string_view name = "Config";
   static constexpr Coverage coverage = Coverage::Complete;
   // clang-format off
   static constexpr auto rows = std::to_array<FieldRow<config>>({

@@ -74,6 +74,24 @@ enum class Radix : std::uint8_t {
 // every field write; word and byte writes store them like any other bit.
 enum class Coverage : std::uint8_t { Complete, Partial };
 
+// What a write to a field does in the device, beyond storing the value
+// (CMSIS-SVD's modifiedWriteValues). Only a register in hardware behaves so:
+// the value type stores every write as it is.
+enum class WriteEffect : std::uint8_t {
+  Store,         // the field takes the value written
+  OneToClear,    // each 1 written clears its bit, a 0 leaves it alone
+  OneToSet,      // each 1 written sets its bit
+  OneToToggle,   // each 1 written inverts its bit
+  ZeroToClear,   // each 0 written clears its bit, a 1 leaves it alone
+  ZeroToSet,     // each 0 written sets its bit
+  ZeroToToggle,  // each 0 written inverts its bit
+  Clear,         // any write clears the field
+  Set,           // any write sets every bit of the field
+};
+
+// Whether software may read and write a register in hardware.
+enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
 // One row of a layout table. The report shows the field on report line
 // `line` (counted from 1) in `radix`.
 template <typename Field>
@@ -84,6 +102,7 @@ struct FieldRow {
   unsigned width = 0;     // in bits
   unsigned line = 1;
   Radix radix = Radix::Decimal;
+  WriteEffect onWrite = WriteEffect::Store;
 };
 
 // A run of bits of a Storage word: its lowest bit and its width.
@@ -130,7 +149,9 @@ struct BitRange {
 BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
 
 // What a layout declares: the storage, the field enum, the coverage and the
-// rows, one per enumerator, in enum order.
+// rows, one per enumerator, in enum order. It may also declare its `name`,
+// the heading of its report (without one the report says "Config"), and its
+// `access` in hardware (without one, ReadWrite).
 template <typename L>
 concept RegisterLayout = requires {
   requires RegisterStorage<typename L::Storage>;
@@ -140,14 +161,58 @@ concept RegisterLayout = requires {
   { L::rows.size() } -> std::convertible_to<std::size_t>;
 };
 
+template <typename L>
+constexpr std::string_view nameOf() noexcept {
+  if constexpr (requires { std::string_view{L::name}; }) {
+    return L::name;
+  } else {
+    return "Config";  // what every report said before layouts had names
+  }
+}
+
+template <typename L>
+constexpr Access accessOf() noexcept {
+  if constexpr (requires { Access{L::access}; }) {
+    return L::access;
+  } else {
+    return Access::ReadWrite;
+  }
+}
+
 namespace layout_checks {
 
-template <typename Rows>
-constexpr bool rowsFollowEnum(const Rows& rows) noexcept {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (static_cast<std::size_t>(rows[i].field) != i) return false;
+inline constexpr std::size_t noRow = std::numeric_limits<std::size_t>::max();
+
+// The row that breaks a rule, by index and name. A check fails through
+// row_at_fault<Row{index, "name"}>, so that GCC and Clang both show the
+// culprit in their note on the failed assertion.
+struct Row {
+  std::size_t index = noRow;
+  std::array<char, 64> name{};  // cut short past 63 characters
+
+  constexpr Row() noexcept = default;
+  constexpr Row(std::size_t at, std::string_view text) noexcept : index{at} {
+    for (std::size_t i = 0; i < text.size() && i + 1 < name.size(); ++i) name[i] = text[i];
   }
-  return !rows.empty();
+};
+
+template <Row R>
+struct row_at_fault {
+  static constexpr bool none = R.index == noRow;
+};
+
+template <typename Rows>
+constexpr Row rowAt(const Rows& rows, std::size_t i) noexcept {
+  return {i, rows[i].name};
+}
+
+// The first row whose field is not the enumerator of its index.
+template <typename Rows>
+constexpr Row rowOutOfEnumOrder(const Rows& rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<std::size_t>(rows[i].field) != i) return rowAt(rows, i);
+  }
+  return {};
 }
 
 // A name is printable ASCII without a blank or the characters that
@@ -159,45 +224,52 @@ constexpr bool nameCanBeReadBack(std::string_view name) noexcept {
   });
 }
 
+// The first row whose name cannot be read back or repeats an earlier one.
 template <typename Rows>
-constexpr bool namesReadableAndUnique(const Rows& rows) noexcept {
+constexpr Row rowWithBadName(const Rows& rows) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!nameCanBeReadBack(rows[i].name)) return false;
+    if (!nameCanBeReadBack(rows[i].name)) return rowAt(rows, i);
     for (std::size_t j = 0; j < i; ++j) {
-      if (rows[j].name == rows[i].name) return false;
+      if (rows[j].name == rows[i].name) return rowAt(rows, i);
     }
   }
-  return true;
+  return {};
 }
 
+// The first row that is empty or reaches past the storage.
 template <typename Rows>
-constexpr bool fieldsWithin(const Rows& rows, unsigned storageBits) noexcept {
-  return std::ranges::all_of(rows, [storageBits](const auto& row) {
-    return row.width != 0 && row.lsb < storageBits && row.width <= storageBits - row.lsb;
-  });
+constexpr Row rowOutsideStorage(const Rows& rows, unsigned storageBits) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    if (row.width == 0 || row.lsb >= storageBits || row.width > storageBits - row.lsb) {
+      return rowAt(rows, i);
+    }
+  }
+  return {};
 }
 
+// The first row that shares a bit with an earlier one.
 template <typename Storage, typename Rows>
-constexpr bool fieldsDisjoint(const Rows& rows) noexcept {
+constexpr Row rowOverlapping(const Rows& rows) noexcept {
   Storage seen = 0;
-  for (const auto& row : rows) {
-    const Storage mask = BitRange<Storage>{row.lsb, row.width}.mask();
-    if ((seen & mask) != 0) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Storage mask = BitRange<Storage>{rows[i].lsb, rows[i].width}.mask();
+    if ((seen & mask) != 0) return rowAt(rows, i);
     seen |= mask;
   }
-  return true;
+  return {};
 }
 
 // Report lines are numbered from 1, and each row's line is the one before
-// it or the next.
+// it or the next: the first row that breaks this.
 template <typename Rows>
-constexpr bool linesInOrder(const Rows& rows) noexcept {
+constexpr Row rowOnBadLine(const Rows& rows) noexcept {
   unsigned line = 1;
-  for (const auto& row : rows) {
-    if (row.line != line && row.line != line + 1) return false;
-    line = row.line;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].line != line && (i == 0 || rows[i].line != line + 1)) return rowAt(rows, i);
+    line = rows[i].line;
   }
-  return rows.empty() || rows[0].line == 1;
+  return {};
 }
 
 template <typename Storage, typename Rows>
@@ -205,6 +277,47 @@ constexpr Storage fieldBits(const Rows& rows) noexcept {
   Storage seen = 0;
   for (const auto& row : rows) seen |= BitRange<Storage>{row.lsb, row.width}.mask();
   return seen;
+}
+
+// A check on the bits fails through uncovered_bit<bit, storage width>.
+template <unsigned Bit, unsigned StorageBits>
+struct uncovered_bit {
+  static constexpr bool none = Bit == StorageBits;
+};
+
+// The lowest bit that no field covers, or the storage's width if none.
+template <typename Storage, typename Rows>
+constexpr unsigned firstUncoveredBit(const Rows& rows) noexcept {
+  const auto missing = static_cast<Storage>(~fieldBits<Storage>(rows));
+  unsigned bit = 0;
+  while (bit < std::numeric_limits<Storage>::digits && ((missing >> bit) & 1U) == 0) ++bit;
+  return bit;
+}
+
+// Every rule, each a static_assert of its own that names the row at fault.
+// They stand in a function rather than in Register itself: a failed
+// assertion then leaves the class usable, and the compiler reports the
+// broken rule alone instead of every later use of the register.
+template <typename Layout>
+constexpr bool verify() noexcept {
+  using Storage = typename Layout::Storage;
+  constexpr unsigned bits = std::numeric_limits<Storage>::digits;
+  constexpr const auto& rows = Layout::rows;
+  static_assert(!rows.empty(), "layout: a layout needs at least one row");
+  static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
+                "layout: the rows must be for the enumerators 0, 1, 2... in order");
+  static_assert(row_at_fault<rowWithBadName(rows)>::none,
+                "layout: names must be unique, printable, without blanks, ',', ':' or '='");
+  static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
+                "layout: every field must be non-empty and lie within the storage");
+  static_assert(row_at_fault<rowOverlapping<Storage>(rows)>::none,
+                "layout: no two fields may share a bit");
+  static_assert(Layout::coverage != Coverage::Complete ||
+                    uncovered_bit<firstUncoveredBit<Storage>(rows), bits>::none,
+                "layout: a layout with Coverage::Complete must give every bit to a field");
+  static_assert(row_at_fault<rowOnBadLine(rows)>::none,
+                "layout: report lines must start at 1 and rise by at most one from row to row");
+  return true;
 }
 
 }  // namespace layout_checks
@@ -219,20 +332,10 @@ class Register {
   static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
   static constexpr unsigned byteCount = storageBits / 8;
   static constexpr const auto& rows = Layout::rows;
+  static constexpr std::string_view registerName = nameOf<Layout>();
+  static constexpr Access access = accessOf<Layout>();
 
-  static_assert(layout_checks::rowsFollowEnum(rows),
-                "layout: the rows must be for the enumerators 0, 1, 2... in order");
-  static_assert(layout_checks::namesReadableAndUnique(rows),
-                "layout: names must be unique, printable, without blanks, ',', ':' or '='");
-  static_assert(layout_checks::fieldsWithin(rows, storageBits),
-                "layout: every field must be non-empty and lie within the storage");
-  static_assert(layout_checks::fieldsDisjoint<Storage>(rows),
-                "layout: no two fields may share a bit");
-  static_assert(Layout::coverage != Coverage::Complete ||
-                    layout_checks::fieldBits<Storage>(rows) == static_cast<Storage>(~Storage{0}),
-                "layout: a layout with Coverage::Complete must give every bit to a field");
-  static_assert(layout_checks::linesInOrder(rows),
-                "layout: report lines must start at 1 and rise by at most one from row to row");
+  static_assert(layout_checks::verify<Layout>());
 
   // A new register holds 0.
   constexpr Register() noexcept = default;
@@ -252,9 +355,14 @@ class Register {
   // A write replaces the field's bits and no others: a value too wide for
   // the field is masked to the field's width, its higher bits dropped.
   [[nodiscard]] constexpr Storage get(Field field) const noexcept {
-    return bitRange(field).extract(word_);
+    const Placement& at = placement(field);
+    return static_cast<Storage>((word_ & at.mask) >> at.lsb);
   }
-  constexpr void set(Field field, Storage value) noexcept { write(bitRange(field), value); }
+  constexpr void set(Field field, Storage value) noexcept {
+    const Placement& at = placement(field);
+    word_ =
+        static_cast<Storage>((word_ & ~at.mask) | (static_cast<Wide>(value) << at.lsb & at.mask));
+  }
 
   // Checked writes of constants: a field or byte outside the layout, or a
   // value too wide for its field, is a compile error instead of being masked.
@@ -333,11 +441,54 @@ class Register {
   // The bits that belong to some field.
   static constexpr Storage fieldBits = layout_checks::fieldBits<Storage>(rows);
 
+  // The bits of the fields whose rows declare `effect`.
+  [[nodiscard]] static constexpr Storage bitsWith(WriteEffect effect) noexcept {
+    Storage bits = 0;
+    for (const auto& row : rows) {
+      if (row.onWrite == effect) bits |= BitRange<Storage>{row.lsb, row.width}.mask();
+    }
+    return bits;
+  }
+
+  // This value made safe to write back to the device: every field that a 1
+  // clears, sets or toggles holds 0, and every field that a 0 does holds 1,
+  // so that writing it changes none of them. The other fields keep their
+  // values. (A field that any write clears or sets has no such value.)
+  [[nodiscard]] constexpr Register neutralToWrite() const noexcept {
+    constexpr auto onOne =
+        static_cast<Storage>(bitsWith(WriteEffect::OneToClear) | bitsWith(WriteEffect::OneToSet) |
+                             bitsWith(WriteEffect::OneToToggle));
+    constexpr auto onZero =
+        static_cast<Storage>(bitsWith(WriteEffect::ZeroToClear) | bitsWith(WriteEffect::ZeroToSet) |
+                             bitsWith(WriteEffect::ZeroToToggle));
+    return Register{static_cast<Storage>((word_ & ~onOne) | onZero)};
+  }
+
   friend constexpr bool operator==(Register, Register) = default;
 
  private:
   constexpr void write(BitRange<Storage> range, Storage value) noexcept {
     word_ = static_cast<Storage>((word_ & ~range.mask()) | range.place(value));
+  }
+
+  // Each field's mask and lowest bit, computed once: a read or write of a
+  // constant field is then two or three instructions at any optimisation
+  // level, with nothing left to inline. A field outside the enumeration has
+  // the last entry, which is empty.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  struct Placement {
+    Storage mask = 0;
+    unsigned lsb = 0;
+  };
+  static constexpr auto placements = [] {
+    std::array<Placement, Layout::rows.size() + 1> table{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      table[i] = {BitRange<Storage>{rows[i].lsb, rows[i].width}.mask(), rows[i].lsb};
+    }
+    return table;
+  }();
+  [[nodiscard]] static constexpr const Placement& placement(Field field) noexcept {
+    return placements[contains(field) ? static_cast<std::size_t>(field) : rows.size()];
   }
 
   Storage word_ = 0;
