@@ -27,16 +27,54 @@ namespace cfgreg {
 
 namespace report_detail {
 
-enum class Source : std::uint8_t { Word, Byte, Field };
+// One field as the report shows it.
+struct Field {
+  std::string_view name;
+  unsigned lsb = 0;
+  unsigned width = 0;
+  unsigned line = 1;  // fields of one line are separated by ", "
+  Radix radix = Radix::Decimal;
+  bool showBits = false;   // "[msb:lsb]" follows the name
+  unsigned enumWidth = 0;  // the longest name of a value, shown as " (Name)"; 0: none
+};
+
+// A report's shape: an optional title line, the storage width, the heading
+// of the fields and the fields in report order. A register declared in C++
+// has this one; a register map gives its own at run time.
+template <typename Reg>
+struct LayoutShape {
+  [[nodiscard]] static constexpr std::string_view title() noexcept { return {}; }
+  [[nodiscard]] static constexpr std::string_view heading() noexcept { return Reg::registerName; }
+  [[nodiscard]] static constexpr unsigned storageBits() noexcept { return Reg::storageBits; }
+  [[nodiscard]] static constexpr std::size_t fieldCount() noexcept { return Reg::rows.size(); }
+  [[nodiscard]] static constexpr Field field(std::size_t i) noexcept {
+    const auto& row = Reg::rows[i];
+    return {row.name, row.lsb, row.width, row.line, row.radix};
+  }
+  // Whether set bits that no field covers get a line of their own.
+  [[nodiscard]] static constexpr bool showsUncovered() noexcept { return false; }
+};
+
+enum class Source : std::uint8_t {
+  Word,
+  Byte,
+  Field,      // the value of field `index` in report order
+  EnumName,   // " (Name)" for the value of field `index`, or nothing
+  Uncovered,  // the line of set bits outside every field, or nothing
+};
 
 // A value in the report: where it comes from, how it is shown, and at most
-// how many digits it takes.
+// how many bytes it takes.
 struct Slot {
   Source source = Source::Word;
-  unsigned index = 0;  // of the byte (0 for byte1) or of the field's row
+  unsigned index = 0;  // of the byte (0 for byte1) or of the field
   Radix radix = Radix::Hex;
   unsigned digits = 0;
 };
+
+// The label of the line of bits outside every field; its value follows in
+// hex, as wide as the word.
+inline constexpr std::string_view uncoveredLabel = "  (bits of no field): 0x";
 
 constexpr unsigned decimalDigits(std::uint64_t value) noexcept {
   unsigned digits = 1;
@@ -44,34 +82,69 @@ constexpr unsigned decimalDigits(std::uint64_t value) noexcept {
   return digits;
 }
 
-// The whole report as fixed text and slots, in order; the one description
-// that every way of writing or measuring the report follows.
-template <typename Reg, typename Sink>
-constexpr void walk(Sink& sink) {
+// The whole report as fixed text, constant numbers and slots, in order:
+// the one description that every way of writing or measuring a report
+// follows.
+//
+//   [title]
+//   Word: 0x...          the word in hex, every digit of its storage
+//   Bytes: 0x.. 0x..     each byte in hex, byte1 first
+//   Heading:
+//     Name: value, ...   one line per report line, its fields in order,
+//     ...                each in its radix
+//                        and an empty line
+template <typename Shape, typename Sink>
+constexpr void walk(const Shape& shape, Sink& sink) {
+  if (!shape.title().empty()) {
+    sink.text(shape.title());
+    sink.text("\n");
+  }
+  const unsigned bits = shape.storageBits();
   sink.text("Word: 0x");
-  sink.slot({Source::Word, 0, Radix::Hex, Reg::storageBits / 4});
+  sink.slot({Source::Word, 0, Radix::Hex, bits / 4});
   sink.text("\nBytes:");
-  for (unsigned i = 0; i < Reg::byteCount; ++i) {
+  for (unsigned i = 0; i < bits / 8; ++i) {
     sink.text(" 0x");
     sink.slot({Source::Byte, i, Radix::Hex, 2});
   }
-  sink.text("\nConfig:\n");
+  sink.text("\n");
+  sink.text(shape.heading());
+  sink.text(":\n");
   unsigned line = 0;
-  for (unsigned i = 0; i < Reg::rows.size(); ++i) {
-    const auto& row = Reg::rows[i];
-    sink.text(row.line == line ? ", " : line == 0 ? "  " : "\n  ");
-    line = row.line;
-    sink.text(row.name);
-    const BitRange<typename Reg::Storage> range{row.lsb, row.width};
-    if (row.radix == Radix::Hex) {
+  for (unsigned i = 0; i < shape.fieldCount(); ++i) {
+    const Field field = shape.field(i);
+    sink.text(field.line == line ? ", " : line == 0 ? "  " : "\n  ");
+    line = field.line;
+    sink.text(field.name);
+    if (field.showBits) {
+      sink.text("[");
+      sink.number(field.lsb + field.width - 1);
+      sink.text(":");
+      sink.number(field.lsb);
+      sink.text("]");
+    }
+    const BitRange<std::uint64_t> range{0, field.width};
+    if (field.radix == Radix::Hex) {
       sink.text(": 0x");
-      sink.slot({Source::Field, i, Radix::Hex, (row.width + 3) / 4});
+      sink.slot({Source::Field, i, Radix::Hex, (field.width + 3) / 4});
     } else {
       sink.text(": ");
       sink.slot({Source::Field, i, Radix::Decimal, decimalDigits(range.maxValue())});
     }
+    if (field.enumWidth != 0) sink.slot({Source::EnumName, i, Radix::Decimal, field.enumWidth + 3});
   }
-  sink.text("\n\n");
+  sink.text(line == 0 ? "" : "\n");
+  if (shape.showsUncovered()) {
+    sink.slot({Source::Uncovered, 0, Radix::Hex,
+               static_cast<unsigned>(uncoveredLabel.size()) + bits / 4 + 1});
+  }
+  sink.text("\n");
+}
+
+// The description of a register declared in C++.
+template <typename Reg, typename Sink>
+constexpr void walk(Sink& sink) {
+  walk(LayoutShape<Reg>{}, sink);
 }
 
 // The report's largest size, its number of slots, and whether every value
@@ -81,28 +154,49 @@ struct Measure {
   std::size_t slots = 0;
   bool fixed = true;
   constexpr void text(std::string_view t) noexcept { size += t.size(); }
+  constexpr void number(std::uint64_t n) noexcept { size += decimalDigits(n); }
   constexpr void slot(Slot s) noexcept {
     size += s.digits;
     ++slots;
-    fixed = fixed && (s.radix == Radix::Hex || s.digits == 1);
+    fixed = fixed && (s.source == Source::Word || s.source == Source::Byte ||
+                      (s.source == Source::Field && (s.radix == Radix::Hex || s.digits == 1)));
   }
 };
 
-template <typename Reg>
-constexpr Measure measure() noexcept {
+template <typename Shape>
+constexpr Measure measure(const Shape& shape) noexcept {
   Measure m;
-  walk<Reg>(m);
+  walk(shape, m);
   return m;
 }
 
 template <typename Reg>
-constexpr std::uint64_t valueOf(Reg reg, Slot slot) noexcept {
-  switch (slot.source) {
-    case Source::Word: return reg.word();
-    case Source::Byte: return reg.get(static_cast<typename Reg::Byte>(slot.index + 1));
-    case Source::Field: return reg.get(static_cast<typename Reg::Field>(slot.index));
+constexpr Measure measure() noexcept {
+  return measure(LayoutShape<Reg>{});
+}
+
+// The values of a register declared in C++, for the report's slots.
+template <typename Reg>
+struct RegisterValues {
+  Reg reg;
+  [[nodiscard]] constexpr std::uint64_t value(Slot slot) const noexcept {
+    switch (slot.source) {
+      case Source::Word: return reg.word();
+      case Source::Byte: return reg.get(static_cast<typename Reg::Byte>(slot.index + 1));
+      case Source::Field: return reg.get(static_cast<typename Reg::Field>(slot.index));
+      case Source::EnumName:
+      case Source::Uncovered: break;  // not in a declared register's shape
+    }
+    return 0;
   }
-  return 0;
+  [[nodiscard]] static constexpr std::string_view enumName(unsigned /*field*/) noexcept {
+    return {};
+  }
+};
+
+template <typename Reg>
+constexpr std::uint64_t valueOf(Reg reg, Slot slot) noexcept {
+  return RegisterValues<Reg>{reg}.value(slot);
 }
 
 // Copies `text` to out[at]; a plain loop, as std::copy would not be noexcept.
@@ -123,32 +217,65 @@ constexpr std::size_t writeDecimal(std::span<char> out, std::uint64_t value) noe
   return digits;
 }
 
-// Writes the report in order, text then value, at any length.
-template <typename Reg>
+// Writes slot `s` of a report at the start of `out`, its value taken from
+// `values`; returns the bytes written. `out` holds at least s.digits bytes.
+template <typename Values>
+constexpr std::size_t writeSlot(const Values& values, Slot s, std::span<char> out) noexcept {
+  switch (s.source) {
+    case Source::EnumName: {
+      const std::string_view name = values.enumName(s.index);
+      if (name.empty()) return 0;
+      out[0] = ' ';
+      out[1] = '(';
+      writeText(out, 2, name);
+      out[name.size() + 2] = ')';
+      return name.size() + 3;
+    }
+    case Source::Uncovered: {
+      const std::uint64_t bits = values.value(s);
+      if (bits == 0) return 0;
+      writeText(out, 0, uncoveredLabel);
+      const std::size_t digits = s.digits - uncoveredLabel.size() - 1;
+      writeHex(out.subspan(uncoveredLabel.size(), digits), bits);
+      out[s.digits - 1] = '\n';
+      return s.digits;
+    }
+    default:
+      if (s.radix == Radix::Hex) {
+        writeHex(out.first(s.digits), values.value(s));
+        return s.digits;
+      }
+      return writeDecimal(out, values.value(s));
+  }
+}
+
+// Writes a report in order, text then value, at any length.
+template <typename Values>
 struct Sequential {
-  Reg reg;
+  const Values& values;
   std::span<char> out;
   std::size_t size = 0;
   constexpr void text(std::string_view t) noexcept {
     writeText(out, size, t);
     size += t.size();
   }
-  constexpr void slot(Slot s) noexcept {
-    const std::uint64_t value = valueOf(reg, s);
-    if (s.radix == Radix::Hex) {
-      writeHex(out.subspan(size, s.digits), value);
-      size += s.digits;
-    } else {
-      size += writeDecimal(out.subspan(size), value);
-    }
-  }
+  constexpr void number(std::uint64_t n) noexcept { size += writeDecimal(out.subspan(size), n); }
+  constexpr void slot(Slot s) noexcept { size += writeSlot(values, s, out.subspan(size)); }
 };
+
+// The report of a shape whose values come from `values`, written in order
+// into `out`, which holds at least measure(shape).size bytes.
+template <typename Shape, typename Values>
+constexpr std::size_t writeSequential(const Shape& shape, const Values& values,
+                                      std::span<char> out) noexcept {
+  Sequential<Values> sink{values, out};
+  walk(shape, sink);
+  return sink.size;
+}
 
 template <typename Reg>
 constexpr std::size_t writeSequential(Reg reg, std::span<char> out) noexcept {
-  Sequential<Reg> sink{reg, out};
-  walk<Reg>(sink);
-  return sink.size;
+  return writeSequential(LayoutShape<Reg>{}, RegisterValues<Reg>{reg}, out);
 }
 
 // For a fixed-size report: the text with every digit 0, and where each
@@ -171,6 +298,9 @@ struct SkeletonBuilder {
   constexpr void text(std::string_view t) noexcept {
     writeText(result.text, size, t);
     size += t.size();
+  }
+  constexpr void number(std::uint64_t n) noexcept {
+    size += writeDecimal(std::span(result.text).subspan(size), n);
   }
   constexpr void slot(Slot s) noexcept {
     result.slots[count++] = {s, size};
