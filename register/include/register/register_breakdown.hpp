@@ -34,7 +34,7 @@ struct Field {
   unsigned width = 0;
   unsigned line = 1;  // fields of one line are separated by ", "
   Radix radix = Radix::Decimal;
-  bool showBits = false;   // "[msb:lsb]" follows the name
+  bool showBits = false;   // " [msb:lsb]" follows the name
   unsigned enumWidth = 0;  // the longest name of a value, shown as " (Name)"; 0: none
 };
 
@@ -117,7 +117,7 @@ constexpr void walk(const Shape& shape, Sink& sink) {
     line = field.line;
     sink.text(field.name);
     if (field.showBits) {
-      sink.text("[");
+      sink.text(" [");
       sink.number(field.lsb + field.width - 1);
       sink.text(":");
       sink.number(field.lsb);

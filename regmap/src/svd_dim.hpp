@@ -1,0 +1,47 @@
+// The elements that dim makes of one description: an array, NAME[%s],
+// whose elements are NAME[0], NAME[1]...; or a list, with %s anywhere in
+// the name replaced by each entry of dimIndex ("A,B,C", "0-7" or "A-D";
+// 0 to dim-1 when it gives none).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svd_raw.hpp"
+
+namespace regmap::svd {
+
+class DimNames {
+ public:
+  // A description without dim has one element, its own name. `failure`
+  // is set when the dim does not fit its name or its index.
+  DimNames(std::string_view name, const Dim& dim, Failure& failure);
+
+  [[nodiscard]] std::uint64_t count() const noexcept { return count_; }
+  [[nodiscard]] bool isArray() const noexcept { return array_; }
+  // The name of element i, as it appears in a path.
+  [[nodiscard]] std::string name(std::uint64_t i) const;
+  // The element that `query` names: the template itself or the array's
+  // bare name (the first element), an element by its name, or an array's
+  // element by its name without brackets (CH2 for CH[2]).
+  [[nodiscard]] std::optional<std::uint64_t> find(std::string_view query) const;
+
+ private:
+  [[nodiscard]] std::string index(std::uint64_t i) const;
+
+  std::string_view name_;
+  std::string_view before_;  // the name around its %s, or [%s] for an array
+  std::string_view after_;
+  std::uint64_t count_ = 1;
+  bool array_ = false;
+  bool expands_ = false;
+  // dimIndex: a list of entries, or a range from `first_` (a number or a letter).
+  std::vector<std::string_view> entries_;
+  std::uint64_t first_ = 0;
+  bool letters_ = false;
+};
+
+}  // namespace regmap::svd

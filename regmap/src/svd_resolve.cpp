@@ -1,0 +1,383 @@
+#include "svd_resolve.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "svd_dim.hpp"
+#include "text.hpp"
+
+namespace regmap::svd {
+
+using text::cat;
+using text::quoted;
+
+namespace {
+
+enum class Kind : std::uint8_t { Device, Peripheral, Cluster, Register, Field, EnumSet };
+
+// An element of the raw map; `element` is the array or list element named,
+// if a path named one.
+struct Ref {
+  Ref(Kind k, std::uint32_t i, std::optional<std::uint64_t> e = std::nullopt)
+      : kind{k}, index{i}, element{e} {}
+  Kind kind;
+  std::uint32_t index;
+  std::optional<std::uint64_t> element;
+};
+
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Device: return "device";
+    case Kind::Peripheral: return "peripheral";
+    case Kind::Cluster: return "cluster";
+    case Kind::Register: return "register";
+    case Kind::Field: return "field";
+    case Kind::EnumSet: return "enumeratedValues";
+  }
+  return {};
+}
+
+enum class State : std::uint8_t { Unresolved, Resolving, Resolved };
+
+template <typename T>
+void inherit(std::optional<T>& own, const std::optional<T>& base) {
+  if (!own) own = base;
+}
+void inherit(std::string_view& own, std::string_view base) {
+  if (own.empty()) own = base;
+}
+void inherit(Properties& own, const Properties& base) { own = own.over(base); }
+
+class Resolver {
+ public:
+  explicit Resolver(RawMap& map) : map_{map} {
+    for (std::size_t k = 0; k < states_.size(); ++k)
+      states_[k].assign(count(static_cast<Kind>(k + 1)), State::Unresolved);
+  }
+
+  Failure run() {
+    for (std::uint32_t i = 0; i < map_.peripherals.size() && !failure_; ++i)
+      resolve({Kind::Peripheral, i});
+    for (std::uint32_t i = 0; i < map_.clusters.size() && !failure_; ++i)
+      resolve({Kind::Cluster, i});
+    for (std::uint32_t i = 0; i < map_.registers.size() && !failure_; ++i)
+      resolve({Kind::Register, i});
+    for (std::uint32_t i = 0; i < map_.fields.size() && !failure_; ++i) resolve({Kind::Field, i});
+    for (std::uint32_t i = 0; i < map_.enumSets.size() && !failure_; ++i)
+      resolve({Kind::EnumSet, i});
+    return std::move(failure_);
+  }
+
+ private:
+  std::size_t count(Kind kind) const {
+    switch (kind) {
+      case Kind::Peripheral: return map_.peripherals.size();
+      case Kind::Cluster: return map_.clusters.size();
+      case Kind::Register: return map_.registers.size();
+      case Kind::Field: return map_.fields.size();
+      case Kind::EnumSet: return map_.enumSets.size();
+      case Kind::Device: break;
+    }
+    return 0;
+  }
+
+  State& state(Ref ref) { return states_[static_cast<std::size_t>(ref.kind) - 1][ref.index]; }
+
+  std::string_view nameOf(Ref ref) const {
+    switch (ref.kind) {
+      case Kind::Peripheral: return map_.peripherals[ref.index].name;
+      case Kind::Cluster: return map_.clusters[ref.index].name;
+      case Kind::Register: return map_.registers[ref.index].name;
+      case Kind::Field: return map_.fields[ref.index].name;
+      case Kind::EnumSet: return map_.enumSets[ref.index].name;
+      case Kind::Device: return map_.device.name;
+    }
+    return {};
+  }
+  const Dim* dimOf(Ref ref) const {
+    switch (ref.kind) {
+      case Kind::Peripheral: return &map_.peripherals[ref.index].dim;
+      case Kind::Cluster: return &map_.clusters[ref.index].dim;
+      case Kind::Register: return &map_.registers[ref.index].dim;
+      case Kind::Field: return &map_.fields[ref.index].dim;
+      default: return nullptr;
+    }
+  }
+  std::string_view derivedFromOf(Ref ref) const {
+    switch (ref.kind) {
+      case Kind::Peripheral: return map_.peripherals[ref.index].derivedFrom;
+      case Kind::Cluster: return map_.clusters[ref.index].derivedFrom;
+      case Kind::Register: return map_.registers[ref.index].derivedFrom;
+      case Kind::Field: return map_.fields[ref.index].derivedFrom;
+      case Kind::EnumSet: return map_.enumSets[ref.index].derivedFrom;
+      case Kind::Device: break;
+    }
+    return {};
+  }
+  std::uint32_t lineOf(Ref ref) const {
+    switch (ref.kind) {
+      case Kind::Peripheral: return map_.peripherals[ref.index].line;
+      case Kind::Cluster: return map_.clusters[ref.index].line;
+      case Kind::Register: return map_.registers[ref.index].line;
+      case Kind::Field: return map_.fields[ref.index].line;
+      case Kind::EnumSet: return map_.enumSets[ref.index].line;
+      case Kind::Device: return map_.device.line;
+    }
+    return 0;
+  }
+
+  // The scope an element is written in.
+  std::optional<Ref> parentOf(Ref ref) const {
+    const auto ofScope = [](Scope s) {
+      return Ref{s.kind == Scope::Kind::Peripheral ? Kind::Peripheral : Kind::Cluster, s.index};
+    };
+    switch (ref.kind) {
+      case Kind::Peripheral: return Ref{Kind::Device, 0};
+      case Kind::Cluster: return ofScope(map_.clusters[ref.index].scope);
+      case Kind::Register: return ofScope(map_.registers[ref.index].scope);
+      case Kind::Field: return Ref{Kind::Register, map_.fields[ref.index].reg};
+      case Kind::EnumSet: return Ref{Kind::Field, map_.enumSets[ref.index].field};
+      case Kind::Device: break;
+    }
+    return std::nullopt;
+  }
+
+  // Whether `ref` is named `name`, and which of its elements.
+  std::optional<std::uint64_t> matches(Ref ref, std::string_view name) {
+    const Dim* dim = dimOf(ref);
+    if (dim == nullptr) {
+      if (nameOf(ref) == name) return 0;
+      return std::nullopt;
+    }
+    Failure ignored;  // a bad dim is reported where the element expands
+    const DimNames names(nameOf(ref), *dim, ignored);
+    if (ignored) return nameOf(ref) == name ? std::optional<std::uint64_t>{0} : std::nullopt;
+    return names.find(name);
+  }
+
+  // The child of `container` named `name` (of any kind that can be in it).
+  std::optional<Ref> child(Ref container, std::string_view name) {
+    const auto first = [&](const auto& indices, Kind kind) -> std::optional<Ref> {
+      for (const std::uint32_t i : indices) {
+        const Ref candidate{kind, i};
+        if (const auto element = matches(candidate, name)) return Ref{kind, i, element};
+      }
+      return std::nullopt;
+    };
+    const auto among = [&](const std::vector<Child>& children) -> std::optional<Ref> {
+      for (const Child& c : children) {
+        const Ref candidate{c.kind == Child::Kind::Register ? Kind::Register : Kind::Cluster,
+                            c.index};
+        if (const auto element = matches(candidate, name)) {
+          return Ref{candidate.kind, c.index, element};
+        }
+      }
+      return std::nullopt;
+    };
+    if (container.kind != Kind::Device) resolve(container);
+    if (failure_) return std::nullopt;
+    switch (container.kind) {
+      case Kind::Device: return first(map_.device.peripherals, Kind::Peripheral);
+      case Kind::Peripheral: return among(map_.peripherals[container.index].children);
+      case Kind::Cluster: return among(map_.clusters[container.index].children);
+      case Kind::Register: return first(map_.registers[container.index].fields, Kind::Field);
+      case Kind::Field: return first(map_.fields[container.index].enumSets, Kind::EnumSet);
+      case Kind::EnumSet: break;
+    }
+    return std::nullopt;
+  }
+
+  // The element that `path` names, of the kind `want`, seen from `from`:
+  // relative to the scope it is written in, then to each enclosing scope,
+  // then from the device.
+  std::optional<Ref> lookup(Ref from, std::string_view path, Kind want) {
+    std::vector<std::string_view> parts;
+    for (std::string_view rest = path;;) {
+      const std::size_t dot = rest.find('.');
+      parts.push_back(rest.substr(0, dot));
+      if (dot == std::string_view::npos) break;
+      rest.remove_prefix(dot + 1);
+    }
+    for (std::optional<Ref> scope = parentOf(from); scope && !failure_; scope = parentOf(*scope)) {
+      std::optional<Ref> at = scope;
+      for (const std::string_view part : parts) {
+        at = child(*at, part);
+        if (!at) break;
+      }
+      if (at && at->kind == want && !(at->kind == from.kind && at->index == from.index)) return at;
+      if (scope->kind == Kind::Device) break;
+    }
+    if (want == Kind::EnumSet && parts.size() == 1) return enumSetNamed(from, path);
+    return std::nullopt;
+  }
+
+  // enumeratedValues are named by their name alone wherever they are,
+  // while it is unique: first among the register's fields, then the file.
+  std::optional<Ref> enumSetNamed(Ref from, std::string_view name) {
+    const std::uint32_t reg = map_.fields[map_.enumSets[from.index].field].reg;
+    std::optional<Ref> found;
+    for (const std::uint32_t f : map_.registers[reg].fields) {
+      for (const std::uint32_t e : map_.fields[f].enumSets) {
+        if (e != from.index && map_.enumSets[e].name == name) return Ref{Kind::EnumSet, e};
+      }
+    }
+    for (std::uint32_t e = 0; e < map_.enumSets.size(); ++e) {
+      if (e == from.index || map_.enumSets[e].name != name) continue;
+      if (found) return std::nullopt;  // not unique: a path must say which
+      found = Ref{Kind::EnumSet, e};
+    }
+    return found;
+  }
+
+  void resolve(Ref ref) {
+    State& s = state(ref);
+    if (s == State::Resolved) return;
+    if (s == State::Resolving) {
+      fail(lineOf(ref),
+           cat("derivedFrom forms a cycle through ", kindName(ref.kind), ' ', quoted(nameOf(ref))));
+      return;
+    }
+    const std::string_view base = derivedFromOf(ref);
+    if (base.empty()) {
+      s = State::Resolved;
+      return;
+    }
+    s = State::Resolving;
+    const std::optional<Ref> found = lookup(ref, base, ref.kind);
+    if (failure_) return;
+    if (!found) {
+      fail(lineOf(ref), cat(kindName(ref.kind), ' ', quoted(nameOf(ref)), " is derived from ",
+                            quoted(base), ", which names no ", kindName(ref.kind)));
+      return;
+    }
+    resolve(*found);
+    if (failure_) return;
+    copyFrom(ref, *found);
+    state(ref) = State::Resolved;
+  }
+
+  void fail(std::uint32_t line, std::string message) {
+    if (!failure_) failure_ = {line, std::move(message)};
+  }
+
+  // The base's children, with the derived element's own in place of those
+  // of the same name, then the derived element's new ones.
+  template <typename T, typename NameOf>
+  static std::vector<T> merged(const std::vector<T>& base, const std::vector<T>& own, NameOf name) {
+    std::vector<T> result;
+    std::vector<bool> used(own.size(), false);
+    for (const T& b : base) {
+      bool replaced = false;
+      for (std::size_t i = 0; i < own.size() && !replaced; ++i) {
+        if (!used[i] && name(own[i]) == name(b)) {
+          result.push_back(own[i]);
+          used[i] = replaced = true;
+        }
+      }
+      if (!replaced) result.push_back(b);
+    }
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (!used[i]) result.push_back(own[i]);
+    }
+    return result;
+  }
+
+  std::string_view childName(const Child& c) const {
+    return c.kind == Child::Kind::Register ? map_.registers[c.index].name
+                                           : map_.clusters[c.index].name;
+  }
+
+  // The offset of the base's element, when a path named one of an array or list.
+  static std::optional<std::uint64_t> elementOffset(std::optional<std::uint64_t> offset,
+                                                    const Dim& dim,
+                                                    std::optional<std::uint64_t> element) {
+    if (!offset || !element || *element == 0 || !dim.increment) return offset;
+    return *offset + *element * *dim.increment;
+  }
+
+  // The dim goes with the copy only when its name makes elements too.
+  static void inheritDim(Dim& own, std::string_view ownName, const Dim& base) {
+    if (!own.count && ownName.find("%s") != std::string_view::npos) own = base;
+  }
+
+  void copyFrom(Ref ref, Ref base) {
+    switch (ref.kind) {
+      case Kind::Peripheral: {
+        RawPeripheral& p = map_.peripherals[ref.index];
+        const RawPeripheral& b = map_.peripherals[base.index];
+        inherit(p.description, b.description);
+        inherit(p.groupName, b.groupName);
+        inherit(p.properties, b.properties);
+        inherit(p.baseAddress, elementOffset(b.baseAddress, b.dim, base.element));
+        inheritDim(p.dim, p.name, b.dim);
+        p.children =
+            merged(b.children, p.children, [this](const Child& c) { return childName(c); });
+        break;
+      }
+      case Kind::Cluster: {
+        RawCluster& c = map_.clusters[ref.index];
+        const RawCluster& b = map_.clusters[base.index];
+        inherit(c.description, b.description);
+        inherit(c.properties, b.properties);
+        inherit(c.addressOffset, elementOffset(b.addressOffset, b.dim, base.element));
+        inheritDim(c.dim, c.name, b.dim);
+        c.children =
+            merged(b.children, c.children, [this](const Child& x) { return childName(x); });
+        break;
+      }
+      case Kind::Register: {
+        RawRegister& r = map_.registers[ref.index];
+        const RawRegister& b = map_.registers[base.index];
+        inherit(r.description, b.description);
+        inherit(r.alternateGroup, b.alternateGroup);
+        inherit(r.alternateRegister, b.alternateRegister);
+        inherit(r.properties, b.properties);
+        inherit(r.modifiedWriteValues, b.modifiedWriteValues);
+        inherit(r.readAction, b.readAction);
+        inherit(r.addressOffset, elementOffset(b.addressOffset, b.dim, base.element));
+        inheritDim(r.dim, r.name, b.dim);
+        r.fields =
+            merged(b.fields, r.fields, [this](std::uint32_t f) { return map_.fields[f].name; });
+        break;
+      }
+      case Kind::Field: {
+        RawField& f = map_.fields[ref.index];
+        const RawField& b = map_.fields[base.index];
+        inherit(f.description, b.description);
+        inherit(f.access, b.access);
+        inherit(f.modifiedWriteValues, b.modifiedWriteValues);
+        inherit(f.readAction, b.readAction);
+        if (!f.lsb) {
+          f.lsb = b.lsb;
+          f.width = b.width;
+          if (f.lsb && base.element && b.dim.increment) {
+            f.lsb = static_cast<unsigned>(*f.lsb + *base.element * *b.dim.increment);
+          }
+        }
+        inheritDim(f.dim, f.name, b.dim);
+        if (f.enumSets.empty()) f.enumSets = b.enumSets;
+        break;
+      }
+      case Kind::EnumSet: {
+        RawEnumSet& e = map_.enumSets[ref.index];
+        const RawEnumSet& b = map_.enumSets[base.index];
+        inherit(e.name, b.name);
+        inherit(e.usage, b.usage);
+        if (e.values.empty()) e.values = b.values;
+        break;
+      }
+      case Kind::Device: break;
+    }
+  }
+
+  RawMap& map_;
+  std::array<std::vector<State>, 5> states_;
+  Failure failure_;
+};
+
+}  // namespace
+
+Failure resolveDerivations(RawMap& map) { return Resolver(map).run(); }
+
+}  // namespace regmap::svd
