@@ -1,9 +1,11 @@
 # Compiler settings shared by this project's own targets. They are applied
 # per target and privately, so nothing here reaches code that links the
 # library.
-include(CheckPIESupported)
-check_pie_supported()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(BIT_MANIP_HARDEN)
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
 
 if(BIT_MANIP_SANITIZERS)
   list(JOIN BIT_MANIP_SANITIZERS "," _bit_manip_sanitize)
