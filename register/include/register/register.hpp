@@ -37,6 +37,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 namespace cfgreg {
@@ -294,6 +295,22 @@ constexpr unsigned firstUncoveredBit(const Rows& rows) noexcept {
   return bit;
 }
 
+// Where each field of a layout lies, for Register's reads and writes.
+template <typename Storage>
+struct Placement {
+  Storage mask = 0;
+  unsigned lsb = 0;
+};
+
+template <typename Storage, std::size_t Count, typename Rows>
+constexpr std::array<Placement<Storage>, Count + 1> placementsOf(const Rows& rows) noexcept {
+  std::array<Placement<Storage>, Count + 1> table{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    table[i] = {BitRange<Storage>{rows[i].lsb, rows[i].width}.mask(), rows[i].lsb};
+  }
+  return table;
+}
+
 // Every rule, each a static_assert of its own that names the row at fault.
 // They stand in a function rather than in Register itself: a failed
 // assertion then leaves the class usable, and the compiler reports the
@@ -476,17 +493,10 @@ class Register {
   // level, with nothing left to inline. A field outside the enumeration has
   // the last entry, which is empty.
   using Wide = std::common_type_t<Storage, unsigned>;
-  struct Placement {
-    Storage mask = 0;
-    unsigned lsb = 0;
-  };
-  static constexpr auto placements = [] {
-    std::array<Placement, Layout::rows.size() + 1> table{};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      table[i] = {BitRange<Storage>{rows[i].lsb, rows[i].width}.mask(), rows[i].lsb};
-    }
-    return table;
-  }();
+  using Placement = layout_checks::Placement<Storage>;
+  static constexpr auto placements =
+      layout_checks::placementsOf<Storage, std::tuple_size_v<std::remove_cvref_t<decltype(rows)>>>(
+          rows);
   [[nodiscard]] static constexpr const Placement& placement(Field field) noexcept {
     return placements[contains(field) ? static_cast<std::size_t>(field) : rows.size()];
   }
