@@ -227,6 +227,7 @@ class DeviceBuilder {
       out.alternateGroup = r.alternateGroup;
       out.alternateRegister = r.alternateRegister;
       out.peripheral = context.peripheral;
+      out.definition = index;
       out.line = r.line;
       if (!address(context.base, r.addressOffset.value_or(0), i, r.dim.increment.value_or(0),
                    r.line, out.address)) {

@@ -98,6 +98,9 @@ struct Register {
   std::string_view alternateGroup;
   std::string_view alternateRegister;
   std::uint32_t peripheral = 0;  // its index in Device::peripherals()
+  // The description in the file it comes from: the same for the elements
+  // of an array or list, and for the copies in a derived peripheral.
+  std::uint32_t definition = 0;
   std::uint32_t line = 0;
 
   // The bits of the register that belong to some field.

@@ -1,0 +1,39 @@
+// A C++20 header generated from a device's register map: for each register
+// its field enum, a layout for the register library (fields in bit order),
+// its reset value, its enumerated values as constants, and the register at
+// its address; for each peripheral its registers in a namespace of its
+// own; and forEachRegister(), which visits them all.
+//
+// Names are the file's, made into C++ identifiers by identifierOf(), and
+// the output depends on nothing but the device, so it is the same on every
+// run.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "regmap/device.hpp"
+
+namespace regmap {
+
+struct Generated {
+  std::string header;
+  // What the header leaves out, and why: fields that overlap others or lie
+  // past their register, which no layout may have.
+  std::vector<std::string> warnings;
+};
+
+// The header for `peripherals` (all of the device's if empty), which must
+// be names of its peripherals; `source` names the file in its first line.
+Generated emitCpp(const Device& device, std::string_view source,
+                  const std::vector<std::string_view>& peripherals = {});
+
+// `name` as a C++ identifier: every character other than a letter, a digit
+// or '_' becomes '_', runs of '_' become one, leading and trailing ones go
+// (a name with nothing left is "unnamed"), a name that starts with a digit
+// gets a leading '_', and a C++ keyword or a macro of the standard headers
+// the header includes (NULL, INT32_MAX...) gets a trailing one.
+std::string identifierOf(std::string_view name);
+
+}  // namespace regmap
