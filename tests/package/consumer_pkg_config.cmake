@@ -1,5 +1,6 @@
 # Builds tests/consumer/consumer.cpp with a bare compiler call whose flags
-# come from the config-register.pc installed in PREFIX, then runs it.
+# come from the config-register.pc installed in PREFIX, through PKG_CONFIG,
+# then runs it.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(GLOB_RECURSE pc_files "${PREFIX}/*/config-register.pc")
@@ -10,7 +11,7 @@ endif()
 get_filename_component(pc_dir "${pc_files}" DIRECTORY)
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${pc_dir}"
-          pkg-config --cflags --libs config-register
+          "${PKG_CONFIG}" --cflags --libs config-register
   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
   COMMAND_ERROR_IS_FATAL ANY)
 separate_arguments(flags UNIX_COMMAND "${flags}")
