@@ -1,7 +1,7 @@
 # Configures the `program` preset of SOURCE_DIR in WORK_DIR with GoogleTest
 # and Google Benchmark made unfindable, so that any lookup of either fails
-# (both are REQUIRED where they are looked up), builds it and checks that
-# the program prints the transcript in TRANSCRIPT.
+# (both are REQUIRED where they are looked up), builds it with JOBS jobs and
+# checks that the program prints the transcript in TRANSCRIPT.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(args -G "${GENERATOR}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
          -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
@@ -11,7 +11,7 @@ endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --preset program -S "${SOURCE_DIR}" -B "${WORK_DIR}" ${args}
   COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" --parallel
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" --parallel ${JOBS}
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${WORK_DIR}/app/bit-manip" OUTPUT_FILE "${WORK_DIR}/transcript.txt"
   COMMAND_ERROR_IS_FATAL ANY)
