@@ -1,11 +1,14 @@
-# Installs the library as a CMake package (ConfigRegister::ConfigRegister)
-# and a pkg-config module (config-register), the programs into bin/ and the
-# manual pages.
+# Installs the libraries (see BitManipLibraries.cmake) as the CMake package
+# bit-manip, with a target bit-manip::NAME for each, and a pkg-config module
+# bit-manip-NAME for each; the names of 1.1 and earlier as aliases; the
+# programs into bin/ and the manual pages.
 #
-# The library goes in CMAKE_INSTALL_LIBDIR (component "library"). The Debian
-# package puts it in the multiarch directory GNUInstallDirs gives for a /usr
-# prefix instead (component "debian-library", left out of a plain
-# `cmake --install`), whatever prefix the build was configured with.
+# The libraries go in CMAKE_INSTALL_LIBDIR (component "library"). The
+# Debian package puts them in the multiarch directory GNUInstallDirs gives
+# for a /usr prefix instead (component "debian-library", left out of a plain
+# `cmake --install`), whatever prefix the build was configured with. Their
+# headers go under include/bit-manip/, which the targets and the .pc files
+# add to the include path.
 include(CMakePackageConfigHelpers)
 
 if(CMAKE_LIBRARY_ARCHITECTURE)
@@ -33,40 +36,76 @@ function(bit_manip_install_strip target destination)
     endif()" ${ARGN})
 endfunction()
 
-# The library, its headers and its CMake and pkg-config files under LIBDIR,
-# as COMPONENT; further arguments (EXCLUDE_FROM_ALL) go to every rule.
-function(bit_manip_install_library component libdir)
-  set(cmake_dir "${libdir}/cmake/ConfigRegister")
-  set(out "${PROJECT_BINARY_DIR}/install-${component}")
-  set(rule COMPONENT ${component} ${ARGN})
+set(BIT_MANIP_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/bit-manip")
+get_property(BIT_MANIP_LIBRARIES GLOBAL PROPERTY BIT_MANIP_LIBRARIES)
+# The system libraries that the installed static libraries link.
+get_property(BIT_MANIP_FIND_DEPENDENCIES GLOBAL PROPERTY BIT_MANIP_FIND_DEPENDENCIES)
+list(REMOVE_DUPLICATES BIT_MANIP_FIND_DEPENDENCIES)
 
-  install(TARGETS config_register EXPORT ConfigRegisterTargets-${component}
-    ARCHIVE DESTINATION "${libdir}" ${rule}
-    FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" ${rule})
-  bit_manip_install_strip(config_register "${libdir}" ${rule})
-  install(EXPORT ConfigRegisterTargets-${component}
-    FILE ConfigRegisterTargets.cmake
-    NAMESPACE ConfigRegister::
-    DESTINATION "${cmake_dir}" ${rule})
-
-  configure_package_config_file(cmake/ConfigRegisterConfig.cmake.in
-    "${out}/ConfigRegisterConfig.cmake"
-    INSTALL_DESTINATION "${cmake_dir}")
-  write_basic_package_version_file("${out}/ConfigRegisterConfigVersion.cmake"
-    COMPATIBILITY SameMajorVersion)
-  install(FILES "${out}/ConfigRegisterConfig.cmake" "${out}/ConfigRegisterConfigVersion.cmake"
-    DESTINATION "${cmake_dir}" ${rule})
-
-  # The .pc file finds its prefix relative to itself, so the install can move.
+# The .pc file of LIBRARY into OUT, for LIBDIR; it finds its prefix
+# relative to itself, so the install can move.
+function(bit_manip_pc_file library libdir out)
   file(RELATIVE_PATH BIT_MANIP_PC_TO_PREFIX "/${libdir}/pkgconfig" "/")
   string(REGEX REPLACE "/$" "" BIT_MANIP_PC_TO_PREFIX "${BIT_MANIP_PC_TO_PREFIX}")
   set(BIT_MANIP_PC_LIBDIR "${libdir}")
+  set(BIT_MANIP_PC_LIBRARY "${library}")
+  get_target_property(requires bit_manip_${library} BIT_MANIP_DEPENDS)
+  if(NOT requires)
+    set(requires "")
+  endif()
+  list(TRANSFORM requires PREPEND bit-manip-)
+  list(JOIN requires ", " BIT_MANIP_PC_REQUIRES)
+  get_target_property(private bit_manip_${library} BIT_MANIP_PC_PRIVATE)
+  if(NOT private)
+    set(private "")
+  endif()
+  list(JOIN private ", " BIT_MANIP_PC_REQUIRES_PRIVATE)
+  configure_file(cmake/bit-manip-library.pc.in "${out}" @ONLY)
+endfunction()
+
+# The libraries, their headers and their CMake and pkg-config files under
+# LIBDIR, as COMPONENT; further arguments (EXCLUDE_FROM_ALL) go to every
+# rule.
+function(bit_manip_install_libraries component libdir)
+  set(cmake_dir "${libdir}/cmake")
+  set(out "${PROJECT_BINARY_DIR}/install-${component}")
+  set(rule COMPONENT ${component} ${ARGN})
+
+  list(TRANSFORM BIT_MANIP_LIBRARIES PREPEND bit_manip_ OUTPUT_VARIABLE targets)
+  install(TARGETS ${targets} EXPORT bit-manip-${component}
+    ARCHIVE DESTINATION "${libdir}" ${rule}
+    FILE_SET HEADERS DESTINATION "${BIT_MANIP_INCLUDEDIR}" ${rule})
+  install(EXPORT bit-manip-${component}
+    FILE bit-manip-targets.cmake
+    NAMESPACE bit-manip::
+    DESTINATION "${cmake_dir}/bit-manip" ${rule})
+  foreach(library IN LISTS BIT_MANIP_LIBRARIES)
+    bit_manip_install_strip(bit_manip_${library} "${libdir}" ${rule})
+    bit_manip_pc_file(${library} "${libdir}" "${out}/bit-manip-${library}.pc")
+    install(FILES "${out}/bit-manip-${library}.pc" DESTINATION "${libdir}/pkgconfig" ${rule})
+  endforeach()
+
+  configure_package_config_file(cmake/bit-manip-config.cmake.in
+    "${out}/bit-manip-config.cmake"
+    INSTALL_DESTINATION "${cmake_dir}/bit-manip")
+  write_basic_package_version_file("${out}/bit-manip-config-version.cmake"
+    COMPATIBILITY SameMajorVersion)
+  install(FILES "${out}/bit-manip-config.cmake" "${out}/bit-manip-config-version.cmake"
+    DESTINATION "${cmake_dir}/bit-manip" ${rule})
+
+  # The names of 1.1 and earlier: find_package(ConfigRegister) with the
+  # target ConfigRegister::ConfigRegister, and pkg-config config-register.
+  configure_file(cmake/ConfigRegisterConfig.cmake.in "${out}/ConfigRegisterConfig.cmake" @ONLY)
+  write_basic_package_version_file("${out}/ConfigRegisterConfigVersion.cmake"
+    COMPATIBILITY SameMajorVersion)
+  install(FILES "${out}/ConfigRegisterConfig.cmake" "${out}/ConfigRegisterConfigVersion.cmake"
+    DESTINATION "${cmake_dir}/ConfigRegister" ${rule})
   configure_file(cmake/config-register.pc.in "${out}/config-register.pc" @ONLY)
   install(FILES "${out}/config-register.pc" DESTINATION "${libdir}/pkgconfig" ${rule})
 endfunction()
 
-bit_manip_install_library(library "${CMAKE_INSTALL_LIBDIR}")
-bit_manip_install_library(debian-library "${BIT_MANIP_DEBIAN_LIBDIR}" EXCLUDE_FROM_ALL)
+bit_manip_install_libraries(library "${CMAKE_INSTALL_LIBDIR}")
+bit_manip_install_libraries(debian-library "${BIT_MANIP_DEBIAN_LIBDIR}" EXCLUDE_FROM_ALL)
 
 foreach(program bit-manip regview)
   if(TARGET ${program})

@@ -45,10 +45,10 @@ and fifteen named bit fields. It edits one value in five steps and prints
 the value's breakdown after each. regview decodes, composes and compares
 values of the same register from the command line or standard input.
 
-The package also holds the ConfigRegister C++20 library that both programs
-are built on, in which any register of 8, 16, 32 or 64 bits is declared as
-one enum and one table: its headers, a static library, and CMake and
-pkg-config files for using it from other code.]])
+The package also holds the C++20 library that both programs are built on,
+in which any register of 8, 16, 32 or 64 bits is declared as one enum and
+one table: its headers, a static library, and CMake and pkg-config files
+for using it from other code (bit-manip::register, bit-manip-register).]])
 set(CPACK_PACKAGE_CONTACT "${BIT_MANIP_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

@@ -43,7 +43,7 @@ function(readme_example name heading)
   file(CONFIGURE OUTPUT "${dir}/${name}.cpp" CONTENT "${code}" @ONLY)
   file(CONFIGURE OUTPUT "${dir}/${name}.txt" CONTENT "${output}" @ONLY)
   add_executable(readme_${name} "${dir}/${name}.cpp")
-  target_link_libraries(readme_${name} PRIVATE ConfigRegister::ConfigRegister)
+  target_link_libraries(readme_${name} PRIVATE bit-manip::register)
   bit_manip_target_defaults(readme_${name})
   add_test(NAME readme_example_${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_${name}>

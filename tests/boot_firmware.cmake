@@ -6,39 +6,18 @@
 #   cmake -DSOURCE_DIR=TREE -DBUILD_DIR=DIR -DTARGET=NAME -DTRANSCRIPT=FILE -P boot_firmware.cmake
 #
 # The second form first builds TARGET from TREE with the firmware-cortex-m3
-# preset, in DIR. SHOW prints what the board sent. Where a tool is missing
-# (arm-none-eabi-g++ for a build, qemu-system-arm) the check prints
-# "SKIPPED: TOOL is not installed" and passes, for ctest's
-# SKIP_REGULAR_EXPRESSION; when the environment variable CI is true it
-# fails instead. QEMU and CROSS_CXX name the tools, TIMEOUT (seconds)
-# bounds the boot.
+# preset, in DIR. SHOW prints what the board sent. QEMU names the emulator
+# (qemu-system-arm by default), TIMEOUT (seconds) bounds the boot. The
+# tests that run this check need the tools, and say so (see
+# BitManipToolTests.cmake), so that a machine without them skips them.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED QEMU)
   set(QEMU qemu-system-arm)
 endif()
-if(NOT DEFINED CROSS_CXX)
-  set(CROSS_CXX arm-none-eabi-g++)
-endif()
 if(NOT DEFINED TIMEOUT)
   set(TIMEOUT 30)
 endif()
-
-set(tools ${QEMU})
-if(DEFINED BUILD_DIR)
-  list(APPEND tools ${CROSS_CXX})
-endif()
-foreach(tool IN LISTS tools)
-  find_program(found NAMES ${tool} NO_CACHE)
-  if(NOT found)
-    if("$ENV{CI}")
-      message(FATAL_ERROR "${tool} is not installed, and CI runs every check")
-    endif()
-    message("SKIPPED: ${tool} is not installed")
-    return()
-  endif()
-  unset(found)
-endforeach()
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)

@@ -1,35 +1,52 @@
-# Configures, builds and runs tests/consumer in WORK_DIR with GENERATOR,
-# against the package installed in PREFIX, or against the source tree
-# SOURCE_DIR. With EMBED_TESTS, the source tree is added with its program
-# and tests turned on, and its suite is run by ctest from the consumer's
-# build tree, as a parent project would run it.
-file(REMOVE_RECURSE "${WORK_DIR}")
-if(SOURCE_DIR)
-  set(use "-DCONFIG_REGISTER_SOURCE_DIR=${SOURCE_DIR}")
-  if(EMBED_TESTS)
-    list(APPEND use -DBIT_MANIP_BUILD_APP=ON -DBIT_MANIP_BUILD_TESTS=ON
-                    -DBIT_MANIP_BUILD_BENCHMARKS=OFF)
-  endif()
-else()
-  set(use "-DCMAKE_PREFIX_PATH=${PREFIX}")
+# Configures, builds and runs tests/consumer with GENERATOR: against the
+# package installed in PREFIX, once through each package name, in
+# WORK_DIR/NAME; or against the source tree SOURCE_DIR, in WORK_DIR, with
+# both target names. With EMBED_TESTS, the source tree is added with its
+# program and tests turned on, and its suite is run by ctest from the
+# consumer's build tree, as a parent project would run it. Builds and
+# tests run JOBS at a time.
+if(NOT JOBS)
+  set(JOBS 1)
 endif()
+set(common -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}")
 if(MAKE_PROGRAM)
-  list(APPEND use "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
+  list(APPEND common "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
 endif()
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
-          "-DCMAKE_CXX_COMPILER=${CXX}" ${use}
-  COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" --parallel
-  COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${WORK_DIR}/consumer" COMMAND_ERROR_IS_FATAL ANY)
 
+# Builds the consumer in DIR with the cache settings after DIR and runs the
+# programs PROGRAMS.
+function(build_and_run dir programs)
+  file(REMOVE_RECURSE "${dir}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${dir}" ${common} ${ARGN}
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${dir}" --parallel ${JOBS}
+    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(program IN LISTS programs)
+    execute_process(COMMAND "${dir}/${program}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+endfunction()
+
+if(NOT SOURCE_DIR)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  build_and_run("${WORK_DIR}/bit-manip" consumer
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=bit-manip)
+  build_and_run("${WORK_DIR}/ConfigRegister" consumer_old_name
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=ConfigRegister)
+  return()
+endif()
+
+set(use "-DBIT_MANIP_SOURCE_DIR=${SOURCE_DIR}")
 if(EMBED_TESTS)
-  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  list(APPEND use -DBIT_MANIP_BUILD_APP=ON -DBIT_MANIP_BUILD_TESTS=ON
+                  -DBIT_MANIP_BUILD_BENCHMARKS=OFF)
+endif()
+build_and_run("${WORK_DIR}" "consumer;consumer_old_name" ${use})
+if(EMBED_TESTS)
   execute_process(
     COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK_DIR}" --output-on-failure
-            --no-tests=error --parallel ${jobs}
+            --no-tests=error --parallel ${JOBS}
     COMMAND_ERROR_IS_FATAL ANY)
-elseif(SOURCE_DIR AND EXISTS "${WORK_DIR}/config-register/tests")
+elseif(EXISTS "${WORK_DIR}/bit-manip/tests")
   message(FATAL_ERROR "add_subdirectory configured the library's own tests")
 endif()

@@ -36,14 +36,17 @@ foreach(file
     "/usr/share/man/man1/regview.1.gz"
     "/usr/share/doc/bit-manip/copyright"
     "/usr/share/doc/bit-manip/changelog.gz"
-    "/usr/include/register/config_register.hpp"
-    "/usr/include/register/config_layout.hpp"
-    "/usr/include/register/register.hpp"
-    "/usr/include/register/register_breakdown.hpp"
-    "/usr/${LIBDIR}/libconfig-register.a"
+    "/usr/include/bit-manip/register/config_register.hpp"
+    "/usr/include/bit-manip/register/config_layout.hpp"
+    "/usr/include/bit-manip/register/register.hpp"
+    "/usr/include/bit-manip/register/register_breakdown.hpp"
+    "/usr/${LIBDIR}/libbit-manip-register.a"
+    "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-config.cmake"
+    "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-config-version.cmake"
+    "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-targets.cmake"
     "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfig.cmake"
     "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterConfigVersion.cmake"
-    "/usr/${LIBDIR}/cmake/ConfigRegister/ConfigRegisterTargets.cmake"
+    "/usr/${LIBDIR}/pkgconfig/bit-manip-register.pc"
     "/usr/${LIBDIR}/pkgconfig/config-register.pc")
   if(NOT contents MATCHES " \\.${file}\n")
     message(FATAL_ERROR "${file} is not in the package:\n${contents}")
@@ -51,10 +54,17 @@ foreach(file
 endforeach()
 # One copy of the library only: none left in a plain lib/ beside the
 # multiarch one.
-string(REGEX MATCHALL "[^ \n]*libconfig-register\\.a" archives "${contents}")
+string(REGEX MATCHALL "[^ \n]*libbit-manip-register\\.a" archives "${contents}")
 list(LENGTH archives count)
 if(NOT count EQUAL 1)
-  message(FATAL_ERROR "expected one libconfig-register.a in the package, found: ${archives}")
+  message(FATAL_ERROR "expected one libbit-manip-register.a in the package, found: ${archives}")
+endif()
+# Every header is in the project's own folder, none in a generic one such
+# as /usr/include/register/.
+string(REGEX MATCHALL " \\./usr/include/[^\n]*" includes "${contents}")
+list(FILTER includes EXCLUDE REGEX "^ \\./usr/include/(bit-manip/.*)?$")
+if(includes)
+  message(FATAL_ERROR "outside /usr/include/bit-manip/:${includes}")
 endif()
 
 execute_process(COMMAND dpkg-deb --extract "${debs}" "${ROOT}" COMMAND_ERROR_IS_FATAL ANY)
