@@ -54,12 +54,14 @@ function(bit_manip_pc_file library libdir out)
     set(requires "")
   endif()
   list(TRANSFORM requires PREPEND bit-manip-)
-  list(JOIN requires ", " BIT_MANIP_PC_REQUIRES)
-  get_target_property(private bit_manip_${library} BIT_MANIP_PC_PRIVATE)
-  if(NOT private)
-    set(private "")
+  # The system libraries it links: with only a static archive installed,
+  # every program that links it links them too, so they are required, not
+  # private.
+  get_target_property(uses bit_manip_${library} BIT_MANIP_PC_USES)
+  if(uses)
+    list(APPEND requires ${uses})
   endif()
-  list(JOIN private ", " BIT_MANIP_PC_REQUIRES_PRIVATE)
+  list(JOIN requires ", " BIT_MANIP_PC_REQUIRES)
   configure_file(cmake/bit-manip-library.pc.in "${out}" @ONLY)
 endfunction()
 

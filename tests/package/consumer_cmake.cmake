@@ -29,7 +29,7 @@ endfunction()
 
 if(NOT SOURCE_DIR)
   file(REMOVE_RECURSE "${WORK_DIR}")
-  build_and_run("${WORK_DIR}/bit-manip" consumer
+  build_and_run("${WORK_DIR}/bit-manip" "consumer;map_consumer"
     "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=bit-manip)
   build_and_run("${WORK_DIR}/ConfigRegister" consumer_old_name
     "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=ConfigRegister)
@@ -41,7 +41,7 @@ if(EMBED_TESTS)
   list(APPEND use -DBIT_MANIP_BUILD_APP=ON -DBIT_MANIP_BUILD_TESTS=ON
                   -DBIT_MANIP_BUILD_BENCHMARKS=OFF)
 endif()
-build_and_run("${WORK_DIR}" "consumer;consumer_old_name" ${use})
+build_and_run("${WORK_DIR}" "consumer;consumer_old_name;map_consumer" ${use})
 if(EMBED_TESTS)
   execute_process(
     COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK_DIR}" --output-on-failure
