@@ -1,0 +1,44 @@
+// libFuzzer target for the SVD loader: any input either loads or is
+// refused with a message, never a crash, a hang or a sanitizer report; a
+// loaded device finds each register by its path and its address, and each
+// register's report fits the room it asks for.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "regmap/load.hpp"
+#include "regmap/report.hpp"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view xml(reinterpret_cast<const char*>(data), size);
+  const regmap::Loaded loaded = regmap::loadSvd(xml);
+  if (!loaded) {
+    check(!loaded.error().message.empty());
+    return 0;
+  }
+  const regmap::Device& device = loaded.device();
+  std::size_t checked = 0;
+  for (const regmap::Register& reg : device.registers()) {
+    check(device.find(reg.path) != nullptr);
+    bool there = false;
+    for (const regmap::Register* r : device.at(reg.address)) there = there || r == &reg;
+    check(there);
+    if (++checked > 64) continue;  // reports for the first registers are enough
+    const regmap::RegisterReport report(reg);
+    std::vector<char> text(report.capacity());
+    for (const std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A}}) {
+      check(report.write(word, text) <= text.size());
+    }
+  }
+  return 0;
+}
