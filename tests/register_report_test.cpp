@@ -186,6 +186,19 @@ TEST(ReportSize, IsFixedExactlyWhenEveryDecimalFieldIsOneDigit) {
   static_assert(!cfgreg::reportSizeIsFixed<test_layouts::Odd32::Reg>, "Level goes to 15");
 }
 
+// Which writer each register's reports take: both give the same bytes, so
+// only this tells the prepared text from the writer in order.
+TEST(ReportSize, AFixedSizeReportFillsAPreparedText) {
+  using cfgreg::report_detail::writeFixed;
+  using cfgreg::report_detail::writeSequential;
+  static_assert(cfgreg::reportWriter<ConfigRegister> == &writeFixed<ConfigRegister>);
+  using Tiny = test_layouts::Tiny8::Reg;
+  static_assert(cfgreg::reportWriter<Tiny> == &writeFixed<Tiny>);
+  using Odd = test_layouts::Odd32::Reg;
+  static_assert(cfgreg::reportWriter<Odd> ==
+                static_cast<cfgreg::ReportWriter<Odd>>(&writeSequential<Odd>));
+}
+
 struct Golden {
   std::uint64_t word;
   std::string_view text;

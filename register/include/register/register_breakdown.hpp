@@ -366,16 +366,21 @@ inline constexpr bool reportSizeIsFixed = report_detail::measure<Reg>().fixed;
 template <typename Reg>
 using ReportBuffer = std::array<char, reportCapacity<Reg>>;
 
+// The writer a register's reports take: a report of fixed size fills in a
+// text prepared at compile time, any other is written in order.
+template <typename Reg>
+using ReportWriter = std::size_t (*)(Reg, std::span<char>) noexcept;
+template <typename Reg>
+inline constexpr ReportWriter<Reg> reportWriter =
+    reportSizeIsFixed<Reg> ? ReportWriter<Reg>{&report_detail::writeFixed<Reg>}
+                           : ReportWriter<Reg>{&report_detail::writeSequential<Reg>};
+
 // Writes the report of `reg` into `out`, without stdio and without
 // allocation, at compile time too; returns its length.
 template <typename Layout>
 constexpr std::size_t writeRegisterBreakdown(
     Register<Layout> reg, std::span<char, reportCapacity<Register<Layout>>> out) noexcept {
-  if constexpr (reportSizeIsFixed<Register<Layout>>) {
-    return report_detail::writeFixed(reg, out);
-  } else {
-    return report_detail::writeSequential(reg, out);
-  }
+  return reportWriter<Register<Layout>>(reg, out);
 }
 
 // Writes the report of `reg` to `out` with one stdio call. The stream is not
