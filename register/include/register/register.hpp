@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -202,16 +203,33 @@ struct row_at_fault {
   static constexpr bool none = R.index == noRow;
 };
 
-template <typename Rows>
-constexpr Row rowAt(const Rows& rows, std::size_t i) noexcept {
-  return {i, rows[i].name};
-}
+// What the checks need of a row: the same type for every layout, so that
+// the checks are compiled once, however many layouts a program declares.
+struct RowFacts {
+  std::size_t field = 0;  // the enumerator's value
+  std::string_view name;
+  unsigned lsb = 0;
+  unsigned width = 0;
+  unsigned line = 0;
+};
+using Facts = std::span<const RowFacts>;
+
+template <typename Layout>
+inline constexpr auto factsOf = [] {
+  std::array<RowFacts, std::tuple_size_v<std::remove_cvref_t<decltype(Layout::rows)>>> facts{};
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const auto& row = Layout::rows[i];
+    facts[i] = {static_cast<std::size_t>(row.field), row.name, row.lsb, row.width, row.line};
+  }
+  return facts;
+}();
+
+constexpr Row rowAt(Facts rows, std::size_t i) noexcept { return {i, rows[i].name}; }
 
 // The first row whose field is not the enumerator of its index.
-template <typename Rows>
-constexpr Row rowOutOfEnumOrder(const Rows& rows) noexcept {
+constexpr Row rowOutOfEnumOrder(Facts rows) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (static_cast<std::size_t>(rows[i].field) != i) return rowAt(rows, i);
+    if (rows[i].field != i) return rowAt(rows, i);
   }
   return {};
 }
@@ -226,8 +244,7 @@ constexpr bool nameCanBeReadBack(std::string_view name) noexcept {
 }
 
 // The first row whose name cannot be read back or repeats an earlier one.
-template <typename Rows>
-constexpr Row rowWithBadName(const Rows& rows) noexcept {
+constexpr Row rowWithBadName(Facts rows) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!nameCanBeReadBack(rows[i].name)) return rowAt(rows, i);
     for (std::size_t j = 0; j < i; ++j) {
@@ -238,10 +255,9 @@ constexpr Row rowWithBadName(const Rows& rows) noexcept {
 }
 
 // The first row that is empty or reaches past the storage.
-template <typename Rows>
-constexpr Row rowOutsideStorage(const Rows& rows, unsigned storageBits) noexcept {
+constexpr Row rowOutsideStorage(Facts rows, unsigned storageBits) noexcept {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& row = rows[i];
+    const RowFacts& row = rows[i];
     if (row.width == 0 || row.lsb >= storageBits || row.width > storageBits - row.lsb) {
       return rowAt(rows, i);
     }
@@ -249,22 +265,24 @@ constexpr Row rowOutsideStorage(const Rows& rows, unsigned storageBits) noexcept
   return {};
 }
 
+// The bits of a row in a word of 64 bits; a storage is never wider.
+constexpr std::uint64_t maskOf(const RowFacts& row) noexcept {
+  return BitRange<std::uint64_t>{row.lsb, row.width}.mask();
+}
+
 // The first row that shares a bit with an earlier one.
-template <typename Storage, typename Rows>
-constexpr Row rowOverlapping(const Rows& rows) noexcept {
-  Storage seen = 0;
+constexpr Row rowOverlapping(Facts rows) noexcept {
+  std::uint64_t seen = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Storage mask = BitRange<Storage>{rows[i].lsb, rows[i].width}.mask();
-    if ((seen & mask) != 0) return rowAt(rows, i);
-    seen |= mask;
+    if ((seen & maskOf(rows[i])) != 0) return rowAt(rows, i);
+    seen |= maskOf(rows[i]);
   }
   return {};
 }
 
 // Report lines are numbered from 1, and each row's line is the one before
 // it or the next: the first row that breaks this.
-template <typename Rows>
-constexpr Row rowOnBadLine(const Rows& rows) noexcept {
+constexpr Row rowOnBadLine(Facts rows) noexcept {
   unsigned line = 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].line != line && (i == 0 || rows[i].line != line + 1)) return rowAt(rows, i);
@@ -286,12 +304,13 @@ struct uncovered_bit {
   static constexpr bool none = Bit == StorageBits;
 };
 
-// The lowest bit that no field covers, or the storage's width if none.
-template <typename Storage, typename Rows>
-constexpr unsigned firstUncoveredBit(const Rows& rows) noexcept {
-  const auto missing = static_cast<Storage>(~fieldBits<Storage>(rows));
+// The lowest bit of a storage of `storageBits` that no field covers, or
+// `storageBits` if none.
+constexpr unsigned firstUncoveredBit(Facts rows, unsigned storageBits) noexcept {
+  std::uint64_t seen = 0;
+  for (const RowFacts& row : rows) seen |= maskOf(row);
   unsigned bit = 0;
-  while (bit < std::numeric_limits<Storage>::digits && ((missing >> bit) & 1U) == 0) ++bit;
+  while (bit < storageBits && ((seen >> bit) & 1U) != 0) ++bit;
   return bit;
 }
 
@@ -317,9 +336,8 @@ constexpr std::array<Placement<Storage>, Count + 1> placementsOf(const Rows& row
 // broken rule alone instead of every later use of the register.
 template <typename Layout>
 constexpr bool verify() noexcept {
-  using Storage = typename Layout::Storage;
-  constexpr unsigned bits = std::numeric_limits<Storage>::digits;
-  constexpr const auto& rows = Layout::rows;
+  constexpr unsigned bits = std::numeric_limits<typename Layout::Storage>::digits;
+  constexpr Facts rows = factsOf<Layout>;
   static_assert(!rows.empty(), "layout: a layout needs at least one row");
   static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
                 "layout: the rows must be for the enumerators 0, 1, 2... in order");
@@ -327,10 +345,9 @@ constexpr bool verify() noexcept {
                 "layout: names must be unique, printable, without blanks, ',', ':' or '='");
   static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
                 "layout: every field must be non-empty and lie within the storage");
-  static_assert(row_at_fault<rowOverlapping<Storage>(rows)>::none,
-                "layout: no two fields may share a bit");
+  static_assert(row_at_fault<rowOverlapping(rows)>::none, "layout: no two fields may share a bit");
   static_assert(Layout::coverage != Coverage::Complete ||
-                    uncovered_bit<firstUncoveredBit<Storage>(rows), bits>::none,
+                    uncovered_bit<firstUncoveredBit(rows, bits), bits>::none,
                 "layout: a layout with Coverage::Complete must give every bit to a field");
   static_assert(row_at_fault<rowOnBadLine(rows)>::none,
                 "layout: report lines must start at 1 and rise by at most one from row to row");
