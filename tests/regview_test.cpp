@@ -379,6 +379,12 @@ TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
   EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
 }
 
+TEST(RegviewOutput, DiffExitsTwoWhenItCannotWriteTheDifference) {
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {"--diff", "1", "2"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+}
+
 TEST(RegviewOutput, AClosedOutputIsReportedOnce) {
   const auto run = runProgram(REGVIEW_PATH, Stdout::Closed, {"0x12"});
   EXPECT_EQ(run.status, 1);

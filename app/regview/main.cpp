@@ -5,8 +5,9 @@
 //   regview --fields                 the register map
 //   regview                          one report per line of standard input
 //
-// Exit status: 0 on success; 1 when --diff finds a difference, an input
-// line is bad, or reading or writing fails; 2 for a bad command line.
+// Exit status: 0 on success; 1 when an input line is bad or reading or
+// writing fails; 2 for a bad command line. --diff exits as cmp does: 0 the
+// same, 1 different, 2 trouble (a bad command line or a write error).
 #include <getopt.h>
 #include <unistd.h>
 
@@ -31,9 +32,10 @@ using regview::OperandSet;
 using regview::Output;
 using regview::Reg;
 
-constexpr int kDiffer = 1;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kDiffer = 1;
+constexpr int kDiffTrouble = 2;
 
 constexpr std::string_view kHelp =
     "Usage: regview [WORD] [NAME=VALUE]...\n"
@@ -50,14 +52,15 @@ constexpr std::string_view kHelp =
     "Numbers are decimal, 0x hexadecimal or 0b binary.\n"
     "\n"
     "      --diff     list the views that differ between two words, as\n"
-    "                 'name: old -> new'; exit 1 if any differ\n"
+    "                 'name: old -> new'; exit 0 if none differ, 1 if any\n"
+    "                 do, 2 for trouble\n"
     "      --fields   list every field: bits, width, mask and bytes\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "      --         end the options: what follows are operands\n"
     "\n"
-    "Exit status: 0 on success; 1 if --diff found a difference, an input line was\n"
-    "bad, or reading or writing failed; 2 for a bad command line.\n";
+    "Exit status: 0 on success; 1 if an input line was bad, or reading or writing\n"
+    "failed; 2 for a bad command line.\n";
 
 // One line on standard error, always under the program's own name.
 void warn(const std::string& message) {
@@ -71,12 +74,12 @@ int usageError(const std::string& message) {
   return kUsage;
 }
 
-// Flushes the output; a failed write becomes status 1, reported once,
-// except a reader that has gone away, which ends the run quietly.
-int finish(Output& out, int status) {
+// Flushes the output; a failed write becomes status `failed`, reported
+// once, except a reader that has gone away, which ends the run quietly.
+int finish(Output& out, int status, int failed = kFailed) {
   if (out.flush()) return status;
   if (out.error() != EPIPE) warn(std::string("write error: ") + std::strerror(out.error()));
-  return kFailed;
+  return failed;
 }
 
 void writeReport(Output& out, Reg reg) {
@@ -168,7 +171,7 @@ int diff(Output& out, std::span<char*> operands) {
   }
   const std::string text = regview::differences(words[0], words[1]);
   out.write(text);
-  return finish(out, text.empty() ? 0 : kDiffer);
+  return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }
 
 // getopt_long's own messages would name the program by the path it was
