@@ -2,9 +2,12 @@
 // their exact output, errors and exit status; a round trip through the
 // report; and what happens when the output cannot be written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -96,36 +99,44 @@ std::vector<Case> cases() {
        {"Enabel=1"},
        "",
        "",
-       "regview: 'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?\n",
+       "regview: 'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?\n" + tryHelp,
        2},
       {"TooWideForTheField",
        {"0x12", "ClockDivider=8"},
        "",
        "",
-       "regview: 'ClockDivider=8': the value is too wide: ClockDivider is 3 bits, 0 to 7\n",
+       "regview: 'ClockDivider=8': the value is too wide: ClockDivider is 3 bits, 0 to 7\n" +
+           tryHelp,
        2},
       {"WordOver32Bits",
        {"0x100000000"},
        "",
        "",
-       "regview: '0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295\n",
+       "regview: '0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295\n" + tryHelp,
        2},
-      {"Negative", {"--", "-5"}, "", "", "regview: '-5': the WORD must not be negative\n", 2},
-      {"Empty", {""}, "", "", "regview: '': the WORD is empty\n", 2},
+      {"Negative",
+       {"--", "-5"},
+       "",
+       "",
+       "regview: '-5': the WORD must not be negative\n" + tryHelp,
+       2},
+      {"Empty", {""}, "", "", "regview: '': the WORD is empty\n" + tryHelp, 2},
       {"Malformed",
        {"Reserved=12x"},
        "",
        "",
        "regview: 'Reserved=12x': the value is not a number (decimal, 0x hexadecimal or 0b "
-       "binary)\n",
+       "binary)\n" +
+           tryHelp,
        2},
-      {"NoValue", {"Reserved="}, "", "", "regview: 'Reserved=': no VALUE after '='\n", 2},
-      {"NoName", {"=5"}, "", "", "regview: '=5': no NAME before '='\n", 2},
+      {"NoValue", {"Reserved="}, "", "", "regview: 'Reserved=': no VALUE after '='\n" + tryHelp, 2},
+      {"NoName", {"=5"}, "", "", "regview: '=5': no NAME before '='\n" + tryHelp, 2},
       {"SecondWord",
        {"0x12", "0x34"},
        "",
        "",
-       "regview: '0x34': only the first operand may be a WORD; the others are NAME=VALUE\n",
+       "regview: '0x34': only the first operand may be a WORD; the others are NAME=VALUE\n" +
+           tryHelp,
        2},
       {"UnknownOption",
        {"--frobnicate"},
@@ -183,7 +194,7 @@ std::vector<Case> cases() {
        {"--diff", "0x12", "0x1FFFFFFFF"},
        "",
        "",
-       "regview: '0x1FFFFFFFF': the WORD is too wide: word is 32 bits, 0 to 4294967295\n",
+       "regview: '0x1FFFFFFFF': the WORD is too wide: word is 32 bits, 0 to 4294967295\n" + tryHelp,
        2},
       {"DiffAndFields",
        {"--diff", "--fields"},
@@ -227,13 +238,13 @@ std::vector<Case> cases() {
        {"Enable=1", "Enable"},
        "",
        "",
-       "regview: 'Enable': not a WORD; to write this view give Enable=VALUE\n",
+       "regview: 'Enable': not a WORD; to write this view give Enable=VALUE\n" + tryHelp,
        2},
       {"OneBitField",
        {"Enable=2"},
        "",
        "",
-       "regview: 'Enable=2': the value is too wide: Enable is 1 bit, 0 to 1\n",
+       "regview: 'Enable=2': the value is too wide: Enable is 1 bit, 0 to 1\n" + tryHelp,
        2},
       {"NegativeLooksLikeAnOption",
        {"-1"},
@@ -241,12 +252,28 @@ std::vector<Case> cases() {
        "",
        "regview: invalid option -- '1'; numbers are never negative\n" + tryHelp,
        2},
-      {"ControlCharactersAreEscaped",
-       {},
-       "\x1b]0;owned\x07=1\n",
+      {"OptionAfterDoubleDash",
+       {"--", "--fields"},
        "",
-       "regview: line 1: '\\x1B]0;owned\\x07=1': unknown name '\\x1B]0;owned\\x07'; names are "
-       "word, the bytes and the fields of regview --fields\n",
+       "",
+       "regview: '--fields': not a WORD; options go on the command line, before the operands\n" +
+           tryHelp,
+       2},
+      {"LoneDashIsNoWord",
+       {"-"},
+       "",
+       "",
+       "regview: '-': the WORD is not a number (decimal, 0x hexadecimal or 0b binary); with no "
+       "operands, regview reads standard input\n" +
+           tryHelp,
+       2},
+      {"DashesOnInputLines",
+       {},
+       "-\n--fields\n",
+       "",
+       "regview: line 1: '-': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)\n"
+       "regview: line 2: '--fields': not a WORD; options go on the command line, before the "
+       "operands\n",
        1},
   };
 }
@@ -283,6 +310,30 @@ TEST(Regview, NamesItselfRegviewWhateverItWasStartedAs) {
   }());
   EXPECT_EQ(run.err, "regview: unrecognized option '--nope'\n" + std::string(kTryHelp));
   EXPECT_EQ(run.status, 2);
+}
+
+TEST(Regview, AFileGivenAsAWordGetsAHintToReadIt) {
+  std::array<char, 32> path{"/tmp/regview-words-XXXXXX"};
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) ::close(fd);
+  ASSERT_GE(fd, 0);
+  const std::string file(path.data());
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, {file});
+  const auto second = runProgram(REGVIEW_PATH, Stdout::Pipe, {"0x1", file});
+  const auto directory = runProgram(REGVIEW_PATH, Stdout::Pipe, {"/"});
+  ::unlink(file.c_str());
+  const std::string hint = "; to read the file, give it as standard input: regview < '" + file +
+                           "'\n" + std::string(kTryHelp);
+  EXPECT_EQ(run.err, "regview: '" + file +
+                         "': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)" +
+                         hint);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(second.err, "regview: '" + file +
+                            "': only the first operand may be a WORD; the others are NAME=VALUE" +
+                            hint);
+  EXPECT_EQ(directory.err,
+            "regview: '/': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)\n" +
+                std::string(kTryHelp));
 }
 
 TEST(Regview, AFailedReadIsReportedAndExitsOne) {

@@ -9,6 +9,7 @@
 // writing fails; 2 for a bad command line. --diff exits as cmp does: 0 the
 // same, 1 different, 2 trouble (a bad command line or a write error).
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -139,12 +140,25 @@ int decodeLines(Output& out) {
   }
 }
 
+// A hint for an operand that cannot be a WORD on the command line but
+// means something elsewhere: "-" for standard input, or a file's name.
+std::string commandLineHint(const regview::OperandError& error) {
+  using Kind = regview::OperandError::Kind;
+  if (error.kind != Kind::BadWord && error.kind != Kind::SecondWord) return {};
+  if (regview::targetByName(error.operand)) return {};
+  if (error.operand == "-") return "; with no operands, regview reads standard input";
+  struct stat info {};
+  const std::string path(error.operand);
+  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return {};
+  return "; to read the file, give it as standard input: regview < " +
+         regview::quoted(error.operand);
+}
+
 int compose(Output& out, std::span<char*> operands) {
   OperandSet set;
   for (const char* operand : operands) {
     if (!set.add(operand)) {
-      warn(regview::describe(set.error()));
-      return kUsage;
+      return usageError(regview::describe(set.error()) + commandLineHint(set.error()));
     }
   }
   writeReport(out, set.value());
@@ -163,10 +177,7 @@ int diff(Output& out, std::span<char*> operands) {
     if (regview::targetByName(operand)) {
       return usageError(regview::quoted(operand) + ": --diff takes two WORDs, not a NAME");
     }
-    if (!set.add(operand)) {
-      warn(regview::describe(set.error()));
-      return kUsage;
-    }
+    if (!set.add(operand)) return usageError(regview::describe(set.error()));
     words[i] = set.value();
   }
   const std::string text = regview::differences(words[0], words[1]);

@@ -94,8 +94,11 @@ std::string describe(const OperandError& error) {
     case Kind::None: return {};
     case Kind::BadWord:
       if (targetByName(error.operand)) return operand + ": " + writeHint(error.operand);
-      if (error.operand.starts_with("-") && error.number != NumberError::Negative) {
-        return operand + ": not a WORD; options go on the command line, before any '--'";
+      // An option where an operand belongs: after '--', or on a line of
+      // input. A lone '-' is no option; it gets the number rule.
+      if (error.operand.size() > 1 && error.operand.starts_with("-") &&
+          error.number != NumberError::Negative) {
+        return operand + ": not a WORD; options go on the command line, before the operands";
       }
       return operand + ": the WORD " + numberRule(error.number);
     case Kind::WordTooWide: return operand + ": the WORD is too wide: " + range({});
