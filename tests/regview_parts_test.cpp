@@ -279,6 +279,7 @@ TEST(RegviewLineReader, SplitsLinesWhateverThePiecesTheInputComesIn) {
     std::string input;
     Lines lines;
   };
+  const std::string bom = "\xEF\xBB\xBF";
   const auto cases = std::to_array<Case>({
       {"", {}},
       {"\n", {"1:"}},
@@ -288,6 +289,11 @@ TEST(RegviewLineReader, SplitsLinesWhateverThePiecesTheInputComesIn) {
       {"a\rb\r\r\n", {"1:a\rb\r"}},  // only the one CR before the LF goes
       {"\r", {"1:"}},
       {std::string("x\0y\n", 4), {std::string("1:x\0y", 5)}},
+      // A byte order mark at the very start is dropped, nowhere else.
+      {bom + "a\n" + bom + "b", {"1:a", "2:" + bom + "b"}},
+      {bom, {"1:"}},
+      {bom.substr(0, 2) + "a", {"1:" + bom.substr(0, 2) + "a"}},
+      {"\n" + bom, {"1:", "2:" + bom}},
   });
   for (const Case& c : cases) {
     for (const std::vector<std::size_t>& sizes :

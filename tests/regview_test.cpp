@@ -275,6 +275,22 @@ std::vector<Case> cases() {
        "regview: line 2: '--fields': not a WORD; options go on the command line, before the "
        "operands\n",
        1},
+      {"ByteOrderMarkOnlyAtTheStart",
+       {},
+       "\xEF\xBB\xBF"
+       "0x12\n\xEF\xBB\xBF"
+       "0x34\n",
+       report(0x12),
+       "regview: line 2: '\\xEF\\xBB\\xBF0x34': the WORD is not a number (decimal, 0x "
+       "hexadecimal or 0b binary)\n",
+       1},
+      {"ControlCharactersAreEscaped",
+       {},
+       "\x1b]0;owned\x07=1\n",
+       "",
+       "regview: line 1: '\\x1B]0;owned\\x07=1': unknown name '\\x1B]0;owned\\x07'; names are "
+       "word, the bytes and the fields of regview --fields\n",
+       1},
   };
 }
 

@@ -1,7 +1,9 @@
 // Lines from a byte stream in constant memory: each line without its line
 // feed and without one carriage return before it; a last line without a
 // line feed counts. A line longer than maxLine is reported as such and
-// skipped, however long it is.
+// skipped, however long it is. A UTF-8 byte order mark at the very start of
+// the stream, as some editors write, is not part of the first line (but
+// counts towards its length).
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 namespace regview {
 
 inline constexpr std::size_t maxLine = 4096;
+inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 struct Line {
   enum class Status : unsigned char {
@@ -90,6 +93,7 @@ class LineReader {
     ++number_;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.size() > maxLine) return {Line::Status::TooLong, {}, number_};
+    if (number_ == 1 && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     return {Line::Status::Text, text, number_};
   }
 

@@ -25,7 +25,8 @@ void require(bool ok) {
 }
 
 // The input split at line feeds: one CR before each LF dropped, a last line
-// without LF kept, and lines over the limit marked.
+// without LF kept, lines over the limit marked, and a byte order mark at
+// the very start dropped from the first line.
 struct RefLine {
   bool tooLong;
   std::string_view text;
@@ -37,7 +38,9 @@ std::vector<RefLine> referenceLines(std::string_view input) {
     std::string_view line = input.substr(0, lf);
     input.remove_prefix(lf == std::string_view::npos ? input.size() : lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back({line.size() > regview::maxLine, line});
+    const bool tooLong = line.size() > regview::maxLine;
+    if (lines.empty() && line.starts_with(regview::byteOrderMark)) line.remove_prefix(3);
+    lines.push_back({tooLong, line});
   }
   return lines;
 }
