@@ -446,6 +446,12 @@ TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
   EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
 }
 
+TEST(RegviewOutput, NoBadLineIsReportedAfterAFailedWrite) {
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput("0x12\nbad\nworse\n"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+}
+
 TEST(RegviewOutput, DiffExitsTwoWhenItCannotWriteTheDifference) {
   const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {"--diff", "1", "2"});
   EXPECT_EQ(run.status, 2);

@@ -113,7 +113,9 @@ int decodeLines(Output& out) {
   }};
   bool bad = false;
   const auto badLine = [&](std::size_t number, const std::string& why) {
-    out.flush();  // keep the reports before the error in order on a terminal
+    // Flushed first, to keep the reports before the error in order on a
+    // terminal; once a write has failed, nothing more is reported.
+    if (!out.flush()) return;
     warn("line " + std::to_string(number) + ": " + why);
     bad = true;
   };
