@@ -126,6 +126,43 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        0,
        Kind::UnknownName,
        "'CLOCKDIVIDER=1': unknown name 'CLOCKDIVIDER'; did you mean 'ClockDivider'?"},
+      // Suggestions that need an insertion, a deletion, or edits up to the
+      // allowance of a third of the name (4 for ClockDivider, 5 for
+      // DiagnosticEnable), and none past it.
+      {{"Enabl=1"},
+       0,
+       Kind::UnknownName,
+       "'Enabl=1': unknown name 'Enabl'; did you mean 'Enable'?"},
+      {{"Rst=1"}, 0, Kind::UnknownName, "'Rst=1': unknown name 'Rst'; did you mean 'Reset'?"},
+      {{"Enablee=1"},
+       0,
+       Kind::UnknownName,
+       "'Enablee=1': unknown name 'Enablee'; did you mean 'Enable'?"},
+      {{"ClockDiv=1"},
+       0,
+       Kind::UnknownName,
+       "'ClockDiv=1': unknown name 'ClockDiv'; did you mean 'ClockDivider'?"},
+      {{"ClockDi=1"},
+       0,
+       Kind::UnknownName,
+       "'ClockDi=1': unknown name 'ClockDi'; names are word, the bytes and the fields of regview "
+       "--fields"},
+      {{"DiagnosticEnableXXXXX=1"},
+       0,
+       Kind::UnknownName,
+       "'DiagnosticEnableXXXXX=1': unknown name 'DiagnosticEnableXXXXX'; did you mean "
+       "'DiagnosticEnable'?"},
+      {{"DiagnosticEnableXXXXXX=1"},
+       0,
+       Kind::UnknownName,
+       "'DiagnosticEnableXXXXXX=1': unknown name 'DiagnosticEnableXXXXXX'; names are word, the "
+       "bytes and the fields of regview --fields"},
+      // A tie: 'Reserd' is two edits from Reserved and from Reset; the
+      // first in the report's order wins, not the shorter or the later.
+      {{"Reserd=1"},
+       0,
+       Kind::UnknownName,
+       "'Reserd=1': unknown name 'Reserd'; did you mean 'Reserved'?"},
       {{"Frobnicate="},
        0,
        Kind::UnknownName,

@@ -98,7 +98,9 @@ constexpr std::string_view nextOperand(std::string_view& line) noexcept {
 }
 
 // The name nearest to `name`, for "did you mean": the least edit distance,
-// ignoring case, if it is small against the name's length; else empty.
+// ignoring case, if it is small against the name's length; else empty. Of
+// equally near names, the first in the report's order: word, the bytes,
+// then the fields by row.
 std::string_view nearestName(std::string_view name) noexcept;
 
 // What was wrong with an operand. Its texts are views into the operand, so

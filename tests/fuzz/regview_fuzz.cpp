@@ -1,8 +1,8 @@
 // libFuzzer target for regview's input handling on arbitrary bytes: the
-// line reader and the number parser against plain references, the operand
-// parser for results that rebuild from their word, and every error message
-// for one line of printable text. The first byte sets the size of the
-// pieces the rest is read in.
+// line reader, the number parser and the name suggestions against plain
+// references, the operand parser for results that rebuild from their word,
+// and every error message for one line of printable text. The first byte
+// sets the size of the pieces the rest is read in.
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -75,6 +75,51 @@ void checkMessage(const std::string& message) {
   for (const char c : message) require(c >= 0x20 && c < 0x7F);
 }
 
+// Edit distance ignoring case, worked out in full: the reference for the
+// bounded search behind "did you mean".
+std::size_t plainDistance(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min(
+          {above + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// nearestName against every name at its full distance: the nearest, the
+// first of equally near ones, if it is within a third of its length (and
+// at least 2). A name longer than any by more than that is near none.
+void checkSuggestion(std::string_view name) {
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < regview::targetCount; ++i) {
+    longest = std::max(longest, regview::targetName(regview::targetAt(i)).size());
+  }
+  if (name.size() > longest + std::max<std::size_t>(2, longest / 3)) {
+    require(regview::nearestName(name).empty());
+    return;
+  }
+  std::string_view best;
+  std::size_t bestDistance = SIZE_MAX;
+  for (std::size_t i = 0; i < regview::targetCount; ++i) {
+    const std::string_view candidate = regview::targetName(regview::targetAt(i));
+    const std::size_t d = plainDistance(name, candidate);
+    if (d < bestDistance) {
+      best = candidate;
+      bestDistance = d;
+    }
+  }
+  const bool near = bestDistance <= std::max<std::size_t>(2, best.size() / 3);
+  require(regview::nearestName(name) == (near ? best : std::string_view{}));
+}
+
 void checkLine(std::string_view line) {
   regview::OperandSet set;
   bool good = true;
@@ -84,6 +129,9 @@ void checkLine(std::string_view line) {
     good = set.add(operand);
   }
   if (!good) {
+    if (set.error().kind == regview::OperandError::Kind::UnknownName) {
+      checkSuggestion(set.error().part);
+    }
     checkMessage(regview::describe(set.error()));
     return;
   }
