@@ -37,6 +37,7 @@ TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
       {"0", 0, NumberError::None},
       {"4294967295", 4294967295, NumberError::None},
       {"007", 7, NumberError::None},  // decimal, not octal
+      {"010", 10, NumberError::None},
       {"0x1234abCD", 0x1234ABCD, NumberError::None},
       {"0X00ff", 0xFF, NumberError::None},
       {"0b1011", 11, NumberError::None},
@@ -49,6 +50,9 @@ TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
       {"", 0, NumberError::Empty},
       {"-1", 0, NumberError::Negative},
       {"-0x5", 0, NumberError::Negative},
+      {"-9", 0, NumberError::Negative},
+      {"-f", 0, NumberError::Malformed},  // a hex letter is no digit of a negative number
+      {"-a5", 0, NumberError::Malformed},
       {"-", 0, NumberError::Malformed},
       {"--fields", 0, NumberError::Malformed},
       {"0x", 0, NumberError::Malformed},
@@ -374,6 +378,30 @@ TEST(RegviewLineReader, ReportsAFailingSourceAfterTheLinesBeforeIt) {
   const bool flushed = out.flush();
   const bool wroteToTheLimit = ::lseek(::fileno(file), 0, SEEK_END) == 1000;
   std::_Exit(!flushed && out.error() == EFBIG && wroteToTheLimit ? 0 : 1);
+}
+
+// A text much larger than the buffer, after a few bytes already in it,
+// must arrive whole and in order. Run in a child process with an alarm, so
+// that a write loop that makes no progress fails instead of hanging.
+[[noreturn]] void writeManyBuffersWorth() {
+  ::alarm(10);
+  std::string text = "head\n";
+  for (std::size_t i = 0; text.size() < 5 * regview::Output::capacity + 123; ++i) {
+    text += std::to_string(i) + "\n";
+  }
+  std::FILE* file = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): _Exit frees it
+  regview::Output out(::fileno(file));
+  out.write(std::string_view(text).substr(0, 5));
+  out.write(std::string_view(text).substr(5));
+  const bool flushed = out.flush();
+  std::string written(text.size() + 1, '\0');
+  std::rewind(file);
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::_Exit(flushed && written == text ? 0 : 1);
+}
+
+TEST(RegviewOutputDeathTest, WritesATextManyTimesItsBuffer) {
+  EXPECT_EXIT(writeManyBuffersWorth(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RegviewOutputDeathTest, AShortWriteIsFollowedUpAndItsFailureKept) {
