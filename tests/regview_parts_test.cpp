@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,6 +272,63 @@ TEST(RegviewOperands, EveryViewIsNamedAsTheReportAndTheByteViewName) {
   EXPECT_EQ(regview::targetCount, 20U);  // word, four bytes, fifteen fields
   EXPECT_EQ(regview::targetByName("byte5"), std::nullopt);
   EXPECT_EQ(regview::targetByName("Word"), std::nullopt);
+}
+
+// The fast path for a line that is a hex WORD alone: taken only for "0x" or
+// "0X", one to eight hex digits and a line feed, with at least eleven bytes
+// to look at; then it gives what the operand parser gives for the line.
+void expectQuickAgrees(std::string_view bytes) {
+  const std::optional<regview::QuickLine> quick = regview::quickLine(bytes);
+  const std::string_view line = bytes.substr(0, bytes.find('\n'));
+  const std::string_view digits = line.substr(std::min<std::size_t>(2, line.size()));
+  const bool shape = bytes.size() >= 11 && line.size() < bytes.size() &&
+                     (line.starts_with("0x") || line.starts_with("0X")) && !digits.empty() &&
+                     digits.size() <= 8 &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+  ASSERT_EQ(quick.has_value(), shape) << testing::PrintToString(std::string(bytes));
+  if (!shape) return;
+  regview::OperandSet set;
+  EXPECT_TRUE(set.add(line));
+  EXPECT_EQ(quick->size, line.size());
+  EXPECT_EQ(quick->reg, set.value()) << line;
+}
+
+TEST(RegviewQuickLine, TakesAHexWordAloneAsTheOperandParserReadsIt) {
+  for (const std::string_view bytes : {
+           "0x12345678\n0x1\n",
+           "0X00ff\n0x12345",
+           "0xabcDEF09\nnext",
+           "0x0\n\n\n\n\n\n\n\n",
+           "0xFFFFFFFF\n",
+           "0x123456789\n",  // nine digits
+           "0x\n12345678\n",
+           "0x12\r\n0x3456",
+           "0x12 \n0x3456",
+           "0x12#\n0x3456",
+           "0x1g\n0x34567",
+           "0x12345678",   // no line feed seen yet
+           "0x1234567\n",  // a whole line, but fewer than eleven bytes
+           "1234\n0x34567",
+           "0b1010\n0x3456",
+           " 0x12\n0x3456",
+           "x0x12\n0x3456",
+           "00x12\n0x3456",
+       }) {
+    expectQuickAgrees(bytes);
+  }
+}
+
+// Every byte at every digit's place, the bytes next to the ranges of
+// digits and letters and those that differ from a digit only in the top
+// bit among them.
+TEST(RegviewQuickLine, AgreesWithTheOperandParserForEveryByteAtEveryPlace) {
+  for (std::size_t place = 2; place < 10; ++place) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      std::string bytes = "0x89abCDEF\n0x1\n";
+      bytes[place] = static_cast<char>(byte);
+      expectQuickAgrees(bytes);
+    }
+  }
 }
 
 // A source that hands out `input` in pieces of the given sizes, then fails

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -33,6 +34,13 @@ RunOptions withInput(std::string input) {
 std::string report(std::uint32_t word) {
   cfgreg::ReportBuffer<cfgreg::ConfigRegister> text{};
   return {text.data(), cfgreg::writeRegisterBreakdown(cfgreg::ConfigRegister{word}, text)};
+}
+
+// A word as "0x" and eight hex digits.
+std::string hexWord(std::uint32_t word) {
+  std::array<char, 11> text{};
+  std::snprintf(text.data(), text.size(), "0x%08X", word);
+  return text.data();
 }
 
 constexpr std::string_view kTryHelp = "Try 'regview --help' for more information.\n";
@@ -394,6 +402,40 @@ TEST(Regview, AnswersEachLineBeforeReadingTheNext) {
   EXPECT_EQ(regview.finish(), 0);
 }
 
+// The fast path for hex words alone against the general path, which a
+// comment after each line forces: the same reports, errors, line numbers
+// and status, over enough lines to fill the output buffer a few times.
+// Other lines come between (every 7th), and a few bad ones, which flush
+// the output: few enough that the buffer fills up between them, inside
+// runs of fast lines too.
+TEST(Regview, HexWordsAloneGiveWhatTheGeneralPathGives) {
+  const std::vector<std::string> good{"0x0", "0X00ff", "0xabcDEF09",    "4660",      "0b101",
+                                      "0x1", "\t0x12", "0x12 Enable=1", "0xFFFFFFFF"};
+  const std::vector<std::string> bad{"0x123456789", "0x1234567g", "0x", "0x100000000",
+                                     "0xFFFFFFFF0"};
+  std::string fast;
+  std::string general;
+  std::uint32_t state = 0x2545F491;
+  for (std::size_t i = 1; i <= 1500; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    const std::string line = i % 400 == 0 ? bad[(i / 400) % bad.size()]
+                             : i % 7 == 0 ? good[(i / 7) % good.size()]
+                                          : hexWord(state);
+    fast += line + "\n";
+    general += line + " #\n";
+  }
+  const auto quick = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, withInput(fast));
+  const auto slow = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, withInput(general));
+  EXPECT_EQ(quick.out.size(), 1497 * cfgreg::reportCapacity<cfgreg::ConfigRegister>);
+  EXPECT_TRUE(quick.out == slow.out);
+  EXPECT_EQ(quick.err, slow.err);
+  EXPECT_NE(quick.err.find("line 400: '0x1234567g': the WORD is not a number"), std::string::npos)
+      << quick.err;
+  EXPECT_EQ(quick.status, slow.status);
+}
+
 // The field values of a report, given back as NAME=VALUE operands.
 std::string operandsFrom(std::string_view report) {
   std::string operands;
@@ -435,18 +477,21 @@ TEST(Regview, ReportValuesGivenBackRebuildTheWord) {
   EXPECT_EQ(second.out, first.out);
 }
 
-// Enough lines to fill the output buffer many times over.
-std::string manyLines() {
+// Enough lines to fill the output buffer many times over: decimal words,
+// which take the general path, or hex words, which take the fast one.
+std::string manyLines(bool hex) {
   std::string input;
-  for (int i = 0; i < 20000; ++i) input += std::to_string(i) + "\n";
+  for (std::uint32_t i = 0; i < 20000; ++i) input += (hex ? hexWord(i) : std::to_string(i)) + "\n";
   return input;
 }
 
 TEST(RegviewOutput, AFullDiskIsReportedOnceAndExitsOne) {
-  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput(manyLines()));
-  ASSERT_TRUE(run.exited);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+  for (const bool hex : {false, true}) {
+    const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput(manyLines(hex)));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1) << hex;
+    EXPECT_EQ(run.err, "regview: write error: No space left on device\n") << hex;
+  }
 }
 
 TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
@@ -477,15 +522,17 @@ TEST(RegviewOutput, AClosedOutputIsReportedOnce) {
 }
 
 TEST(RegviewOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
-  const auto killed = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, withInput(manyLines()));
-  EXPECT_FALSE(killed.exited) << "SIGPIPE at its default ends the run, as for other filters";
-  EXPECT_EQ(killed.err, "");
-  RunOptions options = withInput(manyLines());
-  options.sigpipeIgnored = true;
-  const auto ignored = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, options);
-  ASSERT_TRUE(ignored.exited);
-  EXPECT_EQ(ignored.status, 1);
-  EXPECT_EQ(ignored.err, "");
+  for (const bool hex : {false, true}) {
+    const auto killed = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, withInput(manyLines(hex)));
+    EXPECT_FALSE(killed.exited) << "SIGPIPE at its default ends the run, as for other filters";
+    EXPECT_EQ(killed.err, "");
+    RunOptions options = withInput(manyLines(hex));
+    options.sigpipeIgnored = true;
+    const auto ignored = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, options);
+    ASSERT_TRUE(ignored.exited);
+    EXPECT_EQ(ignored.status, 1) << hex;
+    EXPECT_EQ(ignored.err, "") << hex;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,20 @@ class LineReader {
 
  public:
   explicit LineReader(Source source) : source_(std::move(source)) {}
+
+  // What is buffered past the last line returned: the start of the lines
+  // to come, for a caller that can read some of them faster itself. (Inside
+  // a line too long, nothing is buffered: its bytes are dropped as read.)
+  [[nodiscard]] std::string_view pending() const noexcept {
+    return {std::next(buffer_.data(), static_cast<std::ptrdiff_t>(begin_)), end_ - begin_};
+  }
+
+  // Takes what precedes `rest`, a tail of pending(), off its front: `lines`
+  // whole lines, each with its line feed, that the caller has read itself.
+  void take(std::string_view rest, std::size_t lines) noexcept {
+    begin_ = end_ - rest.size();
+    number_ += lines;
+  }
 
   Line next() {
     for (;;) {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,10 +86,39 @@ int finish(Output& out, int status, int failed = kFailed) {
   return failed;
 }
 
-void writeReport(Output& out, Reg reg) {
-  constexpr std::size_t capacity = cfgreg::reportCapacity<Reg>;
-  const std::span<char> room = out.reserve(capacity);
-  out.commit(cfgreg::writeRegisterBreakdown(reg, std::span<char, capacity>(room.data(), capacity)));
+constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
+
+// Writes the report of `reg` at the front of `room`, which holds one.
+std::size_t writeReport(std::span<char> room, Reg reg) {
+  return cfgreg::writeRegisterBreakdown(reg, room.first<kReportSize>());
+}
+
+void writeReport(Output& out, Reg reg) { out.commit(writeReport(out.reserve(kReportSize), reg)); }
+
+// The fast path: the commonest lines at the front of what `reader` holds,
+// their reports written straight into the output buffer; the general path
+// would give the same bytes with more work. The places in the input and
+// the output are locals, which the report's char stores cannot alias, so
+// they stay in registers. It stops at a failed write, which out.error()
+// then tells.
+template <typename Reader>
+void decodeQuickLines(Reader& reader, Output& out) {
+  std::string_view rest = reader.pending();
+  std::span<char> room = out.room();
+  std::size_t used = 0;
+  std::size_t lines = 0;
+  for (std::optional<regview::QuickLine> quick; (quick = regview::quickLine(rest)); ++lines) {
+    if (room.size() - used < kReportSize) {
+      out.commit(used);
+      if (!out.flush()) return;
+      room = out.room();
+      used = 0;
+    }
+    rest.remove_prefix(quick->size + 1);
+    used += writeReport(room.subspan(used), quick->reg);
+  }
+  out.commit(used);
+  reader.take(rest, lines);
 }
 
 // Applies the operands of a line of input; false, with nothing written, if
@@ -140,6 +170,7 @@ int decodeLines(Output& out) {
         }
         break;
     }
+    decodeQuickLines(reader, out);
     if (out.error() != 0) return finish(out, kFailed);
   }
 }

@@ -1,7 +1,8 @@
 // libFuzzer target for regview's input handling on arbitrary bytes: the
 // line reader, the number parser and the name suggestions against plain
-// references, the operand parser for results that rebuild from their word,
-// and every error message for one line of printable text. The first byte
+// references, the fast path for hex words against the general path, the
+// operand parser for results that rebuild from their word, and every error
+// message for one line of printable text. The first byte
 // sets the size of the pieces the rest is read in.
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +145,30 @@ void checkLine(std::string_view line) {
   require(cfgreg::writeRegisterBreakdown(set.value(), text) == text.size());
 }
 
+// The fast path at every line start, as the program meets it: taken just
+// for "0x" or "0X", one to eight hex digits and a line feed, with eleven
+// bytes to look at, and then the same register as the general path.
+void checkQuickLines(std::string_view input) {
+  for (std::size_t start = 0; start <= input.size();) {
+    const std::string_view bytes = input.substr(start);
+    const std::size_t lf = bytes.find('\n');
+    const std::string_view line = bytes.substr(0, lf);
+    const std::string_view digits = line.substr(std::min<std::size_t>(2, line.size()));
+    const bool shape = bytes.size() >= 11 && lf != std::string_view::npos &&
+                       (line.starts_with("0x") || line.starts_with("0X")) && !digits.empty() &&
+                       digits.size() <= 8 &&
+                       digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    const std::optional<regview::QuickLine> quick = regview::quickLine(bytes);
+    require(quick.has_value() == shape);
+    if (quick) {
+      regview::OperandSet set;
+      require(quick->size == line.size() && set.add(line) && set.value() == quick->reg);
+    }
+    if (lf == std::string_view::npos) break;
+    start += lf + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -161,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that moves a partial line to the front.
   regview::LineReader<decltype(source), 2 * regview::maxLine + 2> reader{source};
   const std::vector<RefLine> want = referenceLines(input);
+  checkQuickLines(input);
   for (std::size_t i = 0;; ++i) {
     const regview::Line line = reader.next();
     if (line.status == regview::Line::Status::End) {
