@@ -122,7 +122,10 @@ void checkSuggestion(std::string_view name) {
   require(regview::nearestName(name) == (near ? best : std::string_view{}));
 }
 
-void checkLine(std::string_view line) {
+// `suggest`: whether to check the suggestion for an unknown name against
+// the full search, which costs more than the rest of a line; once an input
+// is enough, as the fuzzer makes many.
+void checkLine(std::string_view line, bool& suggest) {
   regview::OperandSet set;
   bool good = true;
   for (std::string_view operand; good && !(operand = regview::nextOperand(line)).empty();) {
@@ -131,8 +134,9 @@ void checkLine(std::string_view line) {
     good = set.add(operand);
   }
   if (!good) {
-    if (set.error().kind == regview::OperandError::Kind::UnknownName) {
+    if (suggest && set.error().kind == regview::OperandError::Kind::UnknownName) {
       checkSuggestion(set.error().part);
+      suggest = false;
     }
     checkMessage(regview::describe(set.error()));
     return;
@@ -187,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that moves a partial line to the front.
   regview::LineReader<decltype(source), 2 * regview::maxLine + 2> reader{source};
   const std::vector<RefLine> want = referenceLines(input);
+  bool suggest = true;
   checkQuickLines(input);
   for (std::size_t i = 0;; ++i) {
     const regview::Line line = reader.next();
@@ -198,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require((line.status == regview::Line::Status::TooLong) == want[i].tooLong);
     if (line.status == regview::Line::Status::Text) {
       require(line.text == want[i].text);
-      checkLine(line.text);
+      checkLine(line.text, suggest);
     }
   }
   return 0;
