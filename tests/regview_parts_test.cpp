@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
       {"0", 0, NumberError::None},
       {"4294967295", 4294967295, NumberError::None},
       {"007", 7, NumberError::None},  // decimal, not octal
+      {"010", 10, NumberError::None},
       {"0x1234abCD", 0x1234ABCD, NumberError::None},
       {"0X00ff", 0xFF, NumberError::None},
       {"0b1011", 11, NumberError::None},
@@ -49,6 +51,9 @@ TEST(RegviewNumber, ReadsEachRadixAndRejectsTheRest) {
       {"", 0, NumberError::Empty},
       {"-1", 0, NumberError::Negative},
       {"-0x5", 0, NumberError::Negative},
+      {"-9", 0, NumberError::Negative},
+      {"-f", 0, NumberError::Malformed},  // a hex letter is no digit of a negative number
+      {"-a5", 0, NumberError::Malformed},
       {"-", 0, NumberError::Malformed},
       {"--fields", 0, NumberError::Malformed},
       {"0x", 0, NumberError::Malformed},
@@ -126,6 +131,43 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
        0,
        Kind::UnknownName,
        "'CLOCKDIVIDER=1': unknown name 'CLOCKDIVIDER'; did you mean 'ClockDivider'?"},
+      // Suggestions that need an insertion, a deletion, or edits up to the
+      // allowance of a third of the name (4 for ClockDivider, 5 for
+      // DiagnosticEnable), and none past it.
+      {{"Enabl=1"},
+       0,
+       Kind::UnknownName,
+       "'Enabl=1': unknown name 'Enabl'; did you mean 'Enable'?"},
+      {{"Rst=1"}, 0, Kind::UnknownName, "'Rst=1': unknown name 'Rst'; did you mean 'Reset'?"},
+      {{"Enablee=1"},
+       0,
+       Kind::UnknownName,
+       "'Enablee=1': unknown name 'Enablee'; did you mean 'Enable'?"},
+      {{"ClockDiv=1"},
+       0,
+       Kind::UnknownName,
+       "'ClockDiv=1': unknown name 'ClockDiv'; did you mean 'ClockDivider'?"},
+      {{"ClockDi=1"},
+       0,
+       Kind::UnknownName,
+       "'ClockDi=1': unknown name 'ClockDi'; names are word, the bytes and the fields of regview "
+       "--fields"},
+      {{"DiagnosticEnableXXXXX=1"},
+       0,
+       Kind::UnknownName,
+       "'DiagnosticEnableXXXXX=1': unknown name 'DiagnosticEnableXXXXX'; did you mean "
+       "'DiagnosticEnable'?"},
+      {{"DiagnosticEnableXXXXXX=1"},
+       0,
+       Kind::UnknownName,
+       "'DiagnosticEnableXXXXXX=1': unknown name 'DiagnosticEnableXXXXXX'; names are word, the "
+       "bytes and the fields of regview --fields"},
+      // A tie: 'Reserd' is two edits from Reserved and from Reset; the
+      // first in the report's order wins, not the shorter or the later.
+      {{"Reserd=1"},
+       0,
+       Kind::UnknownName,
+       "'Reserd=1': unknown name 'Reserd'; did you mean 'Reserved'?"},
       {{"Frobnicate="},
        0,
        Kind::UnknownName,
@@ -148,7 +190,15 @@ TEST(RegviewOperands, ApplyInOrderOrStopAtTheFirstBadOne) {
       {{"--fields"},
        0,
        Kind::BadWord,
-       "'--fields': not a WORD; options go on the command line, before any '--'"},
+       "'--fields': not a WORD; options go on the command line, before the operands"},
+      {{"-f"},
+       0,
+       Kind::BadWord,
+       "'-f': not a WORD; options go on the command line, before the operands"},
+      {{"Reserved=-a"},
+       0,
+       Kind::BadValue,
+       "'Reserved=-a': the value is not a number (decimal, 0x hexadecimal or 0b binary)"},
       {{"byte9=1"},
        0,
        Kind::UnknownName,
@@ -224,6 +274,63 @@ TEST(RegviewOperands, EveryViewIsNamedAsTheReportAndTheByteViewName) {
   EXPECT_EQ(regview::targetByName("Word"), std::nullopt);
 }
 
+// The fast path for a line that is a hex WORD alone: taken only for "0x" or
+// "0X", one to eight hex digits and a line feed, with at least eleven bytes
+// to look at; then it gives what the operand parser gives for the line.
+void expectQuickAgrees(std::string_view bytes) {
+  const std::optional<regview::QuickLine> quick = regview::quickLine(bytes);
+  const std::string_view line = bytes.substr(0, bytes.find('\n'));
+  const std::string_view digits = line.substr(std::min<std::size_t>(2, line.size()));
+  const bool shape = bytes.size() >= 11 && line.size() < bytes.size() &&
+                     (line.starts_with("0x") || line.starts_with("0X")) && !digits.empty() &&
+                     digits.size() <= 8 &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+  ASSERT_EQ(quick.has_value(), shape) << testing::PrintToString(std::string(bytes));
+  if (!shape) return;
+  regview::OperandSet set;
+  EXPECT_TRUE(set.add(line));
+  EXPECT_EQ(quick->size, line.size());
+  EXPECT_EQ(quick->reg, set.value()) << line;
+}
+
+TEST(RegviewQuickLine, TakesAHexWordAloneAsTheOperandParserReadsIt) {
+  for (const std::string_view bytes : {
+           "0x12345678\n0x1\n",
+           "0X00ff\n0x12345",
+           "0xabcDEF09\nnext",
+           "0x0\n\n\n\n\n\n\n\n",
+           "0xFFFFFFFF\n",
+           "0x123456789\n",  // nine digits
+           "0x\n12345678\n",
+           "0x12\r\n0x3456",
+           "0x12 \n0x3456",
+           "0x12#\n0x3456",
+           "0x1g\n0x34567",
+           "0x12345678",   // no line feed seen yet
+           "0x1234567\n",  // a whole line, but fewer than eleven bytes
+           "1234\n0x34567",
+           "0b1010\n0x3456",
+           " 0x12\n0x3456",
+           "x0x12\n0x3456",
+           "00x12\n0x3456",
+       }) {
+    expectQuickAgrees(bytes);
+  }
+}
+
+// Every byte at every digit's place, the bytes next to the ranges of
+// digits and letters and those that differ from a digit only in the top
+// bit among them.
+TEST(RegviewQuickLine, AgreesWithTheOperandParserForEveryByteAtEveryPlace) {
+  for (std::size_t place = 2; place < 10; ++place) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      std::string bytes = "0x89abCDEF\n0x1\n";
+      bytes[place] = static_cast<char>(byte);
+      expectQuickAgrees(bytes);
+    }
+  }
+}
+
 // A source that hands out `input` in pieces of the given sizes, then fails
 // with `error` if it is set, else ends.
 struct ChunkedSource {
@@ -271,6 +378,7 @@ TEST(RegviewLineReader, SplitsLinesWhateverThePiecesTheInputComesIn) {
     std::string input;
     Lines lines;
   };
+  const std::string bom = "\xEF\xBB\xBF";
   const auto cases = std::to_array<Case>({
       {"", {}},
       {"\n", {"1:"}},
@@ -280,6 +388,11 @@ TEST(RegviewLineReader, SplitsLinesWhateverThePiecesTheInputComesIn) {
       {"a\rb\r\r\n", {"1:a\rb\r"}},  // only the one CR before the LF goes
       {"\r", {"1:"}},
       {std::string("x\0y\n", 4), {std::string("1:x\0y", 5)}},
+      // A byte order mark at the very start is dropped, nowhere else.
+      {bom + "a\n" + bom + "b", {"1:a", "2:" + bom + "b"}},
+      {bom, {"1:"}},
+      {bom.substr(0, 2) + "a", {"1:" + bom.substr(0, 2) + "a"}},
+      {"\n" + bom, {"1:", "2:" + bom}},
   });
   for (const Case& c : cases) {
     for (const std::vector<std::size_t>& sizes :
@@ -323,6 +436,30 @@ TEST(RegviewLineReader, ReportsAFailingSourceAfterTheLinesBeforeIt) {
   const bool flushed = out.flush();
   const bool wroteToTheLimit = ::lseek(::fileno(file), 0, SEEK_END) == 1000;
   std::_Exit(!flushed && out.error() == EFBIG && wroteToTheLimit ? 0 : 1);
+}
+
+// A text much larger than the buffer, after a few bytes already in it,
+// must arrive whole and in order. Run in a child process with an alarm, so
+// that a write loop that makes no progress fails instead of hanging.
+[[noreturn]] void writeManyBuffersWorth() {
+  ::alarm(10);
+  std::string text = "head\n";
+  for (std::size_t i = 0; text.size() < 5 * regview::Output::capacity + 123; ++i) {
+    text += std::to_string(i) + "\n";
+  }
+  std::FILE* file = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): _Exit frees it
+  regview::Output out(::fileno(file));
+  out.write(std::string_view(text).substr(0, 5));
+  out.write(std::string_view(text).substr(5));
+  const bool flushed = out.flush();
+  std::string written(text.size() + 1, '\0');
+  std::rewind(file);
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::_Exit(flushed && written == text ? 0 : 1);
+}
+
+TEST(RegviewOutputDeathTest, WritesATextManyTimesItsBuffer) {
+  EXPECT_EXIT(writeManyBuffersWorth(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RegviewOutputDeathTest, AShortWriteIsFollowedUpAndItsFailureKept) {

@@ -2,9 +2,13 @@
 // their exact output, errors and exit status; a round trip through the
 // report; and what happens when the output cannot be written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -30,6 +34,13 @@ RunOptions withInput(std::string input) {
 std::string report(std::uint32_t word) {
   cfgreg::ReportBuffer<cfgreg::ConfigRegister> text{};
   return {text.data(), cfgreg::writeRegisterBreakdown(cfgreg::ConfigRegister{word}, text)};
+}
+
+// A word as "0x" and eight hex digits.
+std::string hexWord(std::uint32_t word) {
+  std::array<char, 11> text{};
+  std::snprintf(text.data(), text.size(), "0x%08X", word);
+  return text.data();
 }
 
 constexpr std::string_view kTryHelp = "Try 'regview --help' for more information.\n";
@@ -96,36 +107,44 @@ std::vector<Case> cases() {
        {"Enabel=1"},
        "",
        "",
-       "regview: 'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?\n",
+       "regview: 'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?\n" + tryHelp,
        2},
       {"TooWideForTheField",
        {"0x12", "ClockDivider=8"},
        "",
        "",
-       "regview: 'ClockDivider=8': the value is too wide: ClockDivider is 3 bits, 0 to 7\n",
+       "regview: 'ClockDivider=8': the value is too wide: ClockDivider is 3 bits, 0 to 7\n" +
+           tryHelp,
        2},
       {"WordOver32Bits",
        {"0x100000000"},
        "",
        "",
-       "regview: '0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295\n",
+       "regview: '0x100000000': the WORD is too wide: word is 32 bits, 0 to 4294967295\n" + tryHelp,
        2},
-      {"Negative", {"--", "-5"}, "", "", "regview: '-5': the WORD must not be negative\n", 2},
-      {"Empty", {""}, "", "", "regview: '': the WORD is empty\n", 2},
+      {"Negative",
+       {"--", "-5"},
+       "",
+       "",
+       "regview: '-5': the WORD must not be negative\n" + tryHelp,
+       2},
+      {"Empty", {""}, "", "", "regview: '': the WORD is empty\n" + tryHelp, 2},
       {"Malformed",
        {"Reserved=12x"},
        "",
        "",
        "regview: 'Reserved=12x': the value is not a number (decimal, 0x hexadecimal or 0b "
-       "binary)\n",
+       "binary)\n" +
+           tryHelp,
        2},
-      {"NoValue", {"Reserved="}, "", "", "regview: 'Reserved=': no VALUE after '='\n", 2},
-      {"NoName", {"=5"}, "", "", "regview: '=5': no NAME before '='\n", 2},
+      {"NoValue", {"Reserved="}, "", "", "regview: 'Reserved=': no VALUE after '='\n" + tryHelp, 2},
+      {"NoName", {"=5"}, "", "", "regview: '=5': no NAME before '='\n" + tryHelp, 2},
       {"SecondWord",
        {"0x12", "0x34"},
        "",
        "",
-       "regview: '0x34': only the first operand may be a WORD; the others are NAME=VALUE\n",
+       "regview: '0x34': only the first operand may be a WORD; the others are NAME=VALUE\n" +
+           tryHelp,
        2},
       {"UnknownOption",
        {"--frobnicate"},
@@ -183,7 +202,7 @@ std::vector<Case> cases() {
        {"--diff", "0x12", "0x1FFFFFFFF"},
        "",
        "",
-       "regview: '0x1FFFFFFFF': the WORD is too wide: word is 32 bits, 0 to 4294967295\n",
+       "regview: '0x1FFFFFFFF': the WORD is too wide: word is 32 bits, 0 to 4294967295\n" + tryHelp,
        2},
       {"DiffAndFields",
        {"--diff", "--fields"},
@@ -227,13 +246,13 @@ std::vector<Case> cases() {
        {"Enable=1", "Enable"},
        "",
        "",
-       "regview: 'Enable': not a WORD; to write this view give Enable=VALUE\n",
+       "regview: 'Enable': not a WORD; to write this view give Enable=VALUE\n" + tryHelp,
        2},
       {"OneBitField",
        {"Enable=2"},
        "",
        "",
-       "regview: 'Enable=2': the value is too wide: Enable is 1 bit, 0 to 1\n",
+       "regview: 'Enable=2': the value is too wide: Enable is 1 bit, 0 to 1\n" + tryHelp,
        2},
       {"NegativeLooksLikeAnOption",
        {"-1"},
@@ -241,6 +260,50 @@ std::vector<Case> cases() {
        "",
        "regview: invalid option -- '1'; numbers are never negative\n" + tryHelp,
        2},
+      {"NegativeZeroLooksLikeAnOption",
+       {"-0"},
+       "",
+       "",
+       "regview: invalid option -- '0'; numbers are never negative\n" + tryHelp,
+       2},
+      {"NegativeNineLooksLikeAnOption",
+       {"-9"},
+       "",
+       "",
+       "regview: invalid option -- '9'; numbers are never negative\n" + tryHelp,
+       2},
+      {"OptionAfterDoubleDash",
+       {"--", "--fields"},
+       "",
+       "",
+       "regview: '--fields': not a WORD; options go on the command line, before the operands\n" +
+           tryHelp,
+       2},
+      {"LoneDashIsNoWord",
+       {"-"},
+       "",
+       "",
+       "regview: '-': the WORD is not a number (decimal, 0x hexadecimal or 0b binary); with no "
+       "operands, regview reads standard input\n" +
+           tryHelp,
+       2},
+      {"DashesOnInputLines",
+       {},
+       "-\n--fields\n",
+       "",
+       "regview: line 1: '-': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)\n"
+       "regview: line 2: '--fields': not a WORD; options go on the command line, before the "
+       "operands\n",
+       1},
+      {"ByteOrderMarkOnlyAtTheStart",
+       {},
+       "\xEF\xBB\xBF"
+       "0x12\n\xEF\xBB\xBF"
+       "0x34\n",
+       report(0x12),
+       "regview: line 2: '\\xEF\\xBB\\xBF0x34': the WORD is not a number (decimal, 0x "
+       "hexadecimal or 0b binary)\n",
+       1},
       {"ControlCharactersAreEscaped",
        {},
        "\x1b]0;owned\x07=1\n",
@@ -285,6 +348,30 @@ TEST(Regview, NamesItselfRegviewWhateverItWasStartedAs) {
   EXPECT_EQ(run.status, 2);
 }
 
+TEST(Regview, AFileGivenAsAWordGetsAHintToReadIt) {
+  std::array<char, 32> path{"/tmp/regview-words-XXXXXX"};
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) ::close(fd);
+  ASSERT_GE(fd, 0);
+  const std::string file(path.data());
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, {file});
+  const auto second = runProgram(REGVIEW_PATH, Stdout::Pipe, {"0x1", file});
+  const auto directory = runProgram(REGVIEW_PATH, Stdout::Pipe, {"/"});
+  ::unlink(file.c_str());
+  const std::string hint = "; to read the file, give it as standard input: regview < '" + file +
+                           "'\n" + std::string(kTryHelp);
+  EXPECT_EQ(run.err, "regview: '" + file +
+                         "': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)" +
+                         hint);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(second.err, "regview: '" + file +
+                            "': only the first operand may be a WORD; the others are NAME=VALUE" +
+                            hint);
+  EXPECT_EQ(directory.err,
+            "regview: '/': the WORD is not a number (decimal, 0x hexadecimal or 0b binary)\n" +
+                std::string(kTryHelp));
+}
+
 TEST(Regview, AFailedReadIsReportedAndExitsOne) {
   RunOptions options;
   options.inputPath = "/";  // a directory: read() fails with EISDIR
@@ -313,6 +400,40 @@ TEST(Regview, AnswersEachLineBeforeReadingTheNext) {
   regview.send("Enable=1\n");
   EXPECT_EQ(regview.receive(kSize, std::chrono::seconds(10)), report(0x10000));
   EXPECT_EQ(regview.finish(), 0);
+}
+
+// The fast path for hex words alone against the general path, which a
+// comment after each line forces: the same reports, errors, line numbers
+// and status, over enough lines to fill the output buffer a few times.
+// Other lines come between (every 7th), and a few bad ones, which flush
+// the output: few enough that the buffer fills up between them, inside
+// runs of fast lines too.
+TEST(Regview, HexWordsAloneGiveWhatTheGeneralPathGives) {
+  const std::vector<std::string> good{"0x0", "0X00ff", "0xabcDEF09",    "4660",      "0b101",
+                                      "0x1", "\t0x12", "0x12 Enable=1", "0xFFFFFFFF"};
+  const std::vector<std::string> bad{"0x123456789", "0x1234567g", "0x", "0x100000000",
+                                     "0xFFFFFFFF0"};
+  std::string fast;
+  std::string general;
+  std::uint32_t state = 0x2545F491;
+  for (std::size_t i = 1; i <= 1500; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    const std::string line = i % 400 == 0 ? bad[(i / 400) % bad.size()]
+                             : i % 7 == 0 ? good[(i / 7) % good.size()]
+                                          : hexWord(state);
+    fast += line + "\n";
+    general += line + " #\n";
+  }
+  const auto quick = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, withInput(fast));
+  const auto slow = runProgram(REGVIEW_PATH, Stdout::Pipe, {}, withInput(general));
+  EXPECT_EQ(quick.out.size(), 1497 * cfgreg::reportCapacity<cfgreg::ConfigRegister>);
+  EXPECT_TRUE(quick.out == slow.out);
+  EXPECT_EQ(quick.err, slow.err);
+  EXPECT_NE(quick.err.find("line 400: '0x1234567g': the WORD is not a number"), std::string::npos)
+      << quick.err;
+  EXPECT_EQ(quick.status, slow.status);
 }
 
 // The field values of a report, given back as NAME=VALUE operands.
@@ -356,18 +477,21 @@ TEST(Regview, ReportValuesGivenBackRebuildTheWord) {
   EXPECT_EQ(second.out, first.out);
 }
 
-// Enough lines to fill the output buffer many times over.
-std::string manyLines() {
+// Enough lines to fill the output buffer many times over: decimal words,
+// which take the general path, or hex words, which take the fast one.
+std::string manyLines(bool hex) {
   std::string input;
-  for (int i = 0; i < 20000; ++i) input += std::to_string(i) + "\n";
+  for (std::uint32_t i = 0; i < 20000; ++i) input += (hex ? hexWord(i) : std::to_string(i)) + "\n";
   return input;
 }
 
 TEST(RegviewOutput, AFullDiskIsReportedOnceAndExitsOne) {
-  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput(manyLines()));
-  ASSERT_TRUE(run.exited);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+  for (const bool hex : {false, true}) {
+    const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput(manyLines(hex)));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1) << hex;
+    EXPECT_EQ(run.err, "regview: write error: No space left on device\n") << hex;
+  }
 }
 
 TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
@@ -379,6 +503,18 @@ TEST(RegviewOutput, AFailedWriteStopsTheReadingAtOnce) {
   EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
 }
 
+TEST(RegviewOutput, NoBadLineIsReportedAfterAFailedWrite) {
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {}, withInput("0x12\nbad\nworse\n"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+}
+
+TEST(RegviewOutput, DiffExitsTwoWhenItCannotWriteTheDifference) {
+  const auto run = runProgram(REGVIEW_PATH, Stdout::Full, {"--diff", "1", "2"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "regview: write error: No space left on device\n");
+}
+
 TEST(RegviewOutput, AClosedOutputIsReportedOnce) {
   const auto run = runProgram(REGVIEW_PATH, Stdout::Closed, {"0x12"});
   EXPECT_EQ(run.status, 1);
@@ -386,15 +522,17 @@ TEST(RegviewOutput, AClosedOutputIsReportedOnce) {
 }
 
 TEST(RegviewOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
-  const auto killed = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, withInput(manyLines()));
-  EXPECT_FALSE(killed.exited) << "SIGPIPE at its default ends the run, as for other filters";
-  EXPECT_EQ(killed.err, "");
-  RunOptions options = withInput(manyLines());
-  options.sigpipeIgnored = true;
-  const auto ignored = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, options);
-  ASSERT_TRUE(ignored.exited);
-  EXPECT_EQ(ignored.status, 1);
-  EXPECT_EQ(ignored.err, "");
+  for (const bool hex : {false, true}) {
+    const auto killed = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, withInput(manyLines(hex)));
+    EXPECT_FALSE(killed.exited) << "SIGPIPE at its default ends the run, as for other filters";
+    EXPECT_EQ(killed.err, "");
+    RunOptions options = withInput(manyLines(hex));
+    options.sigpipeIgnored = true;
+    const auto ignored = runProgram(REGVIEW_PATH, Stdout::BrokenPipe, {}, options);
+    ASSERT_TRUE(ignored.exited);
+    EXPECT_EQ(ignored.status, 1) << hex;
+    EXPECT_EQ(ignored.err, "") << hex;
+  }
 }
 
 }  // namespace

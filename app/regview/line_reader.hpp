@@ -1,12 +1,15 @@
 // Lines from a byte stream in constant memory: each line without its line
 // feed and without one carriage return before it; a last line without a
 // line feed counts. A line longer than maxLine is reported as such and
-// skipped, however long it is.
+// skipped, however long it is. A UTF-8 byte order mark at the very start of
+// the stream, as some editors write, is not part of the first line (but
+// counts towards its length).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -14,6 +17,7 @@
 namespace regview {
 
 inline constexpr std::size_t maxLine = 4096;
+inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 struct Line {
   enum class Status : unsigned char {
@@ -37,6 +41,20 @@ class LineReader {
 
  public:
   explicit LineReader(Source source) : source_(std::move(source)) {}
+
+  // What is buffered past the last line returned: the start of the lines
+  // to come, for a caller that can read some of them faster itself. (Inside
+  // a line too long, nothing is buffered: its bytes are dropped as read.)
+  [[nodiscard]] std::string_view pending() const noexcept {
+    return {std::next(buffer_.data(), static_cast<std::ptrdiff_t>(begin_)), end_ - begin_};
+  }
+
+  // Takes what precedes `rest`, a tail of pending(), off its front: `lines`
+  // whole lines, each with its line feed, that the caller has read itself.
+  void take(std::string_view rest, std::size_t lines) noexcept {
+    begin_ = end_ - rest.size();
+    number_ += lines;
+  }
 
   Line next() {
     for (;;) {
@@ -90,6 +108,7 @@ class LineReader {
     ++number_;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.size() > maxLine) return {Line::Status::TooLong, {}, number_};
+    if (number_ == 1 && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     return {Line::Status::Text, text, number_};
   }
 

@@ -5,15 +5,18 @@
 //   regview --fields                 the register map
 //   regview                          one report per line of standard input
 //
-// Exit status: 0 on success; 1 when --diff finds a difference, an input
-// line is bad, or reading or writing fails; 2 for a bad command line.
+// Exit status: 0 on success; 1 when an input line is bad or reading or
+// writing fails; 2 for a bad command line. --diff exits as cmp does: 0 the
+// same, 1 different, 2 trouble (a bad command line or a write error).
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +34,10 @@ using regview::OperandSet;
 using regview::Output;
 using regview::Reg;
 
-constexpr int kDiffer = 1;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kDiffer = 1;
+constexpr int kDiffTrouble = 2;
 
 constexpr std::string_view kHelp =
     "Usage: regview [WORD] [NAME=VALUE]...\n"
@@ -43,21 +47,24 @@ constexpr std::string_view kHelp =
     "\n"
     "Start from WORD (default 0), apply each NAME=VALUE write in order and print\n"
     "the breakdown report of the result. NAME is word, byte1 to byte4, or a field\n"
-    "name as the report prints it (see --fields); a value must fit its view.\n"
+    "name as the report prints it (see --fields); a value must fit its view. An\n"
+    "unknown NAME gets a suggestion: the nearest name, or of equally near ones\n"
+    "the first in the report's order.\n"
     "With no operands, read standard input: each line holds the same operands and\n"
     "gets its own report; a # starts a comment that runs to the end of its line,\n"
     "and lines with nothing else are skipped.\n"
     "Numbers are decimal, 0x hexadecimal or 0b binary.\n"
     "\n"
     "      --diff     list the views that differ between two words, as\n"
-    "                 'name: old -> new'; exit 1 if any differ\n"
+    "                 'name: old -> new'; exit 0 if none differ, 1 if any\n"
+    "                 do, 2 for trouble\n"
     "      --fields   list every field: bits, width, mask and bytes\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "      --         end the options: what follows are operands\n"
     "\n"
-    "Exit status: 0 on success; 1 if --diff found a difference, an input line was\n"
-    "bad, or reading or writing failed; 2 for a bad command line.\n";
+    "Exit status: 0 on success; 1 if an input line was bad, or reading or writing\n"
+    "failed; 2 for a bad command line.\n";
 
 // One line on standard error, always under the program's own name.
 void warn(const std::string& message) {
@@ -71,18 +78,47 @@ int usageError(const std::string& message) {
   return kUsage;
 }
 
-// Flushes the output; a failed write becomes status 1, reported once,
-// except a reader that has gone away, which ends the run quietly.
-int finish(Output& out, int status) {
+// Flushes the output; a failed write becomes status `failed`, reported
+// once, except a reader that has gone away, which ends the run quietly.
+int finish(Output& out, int status, int failed = kFailed) {
   if (out.flush()) return status;
   if (out.error() != EPIPE) warn(std::string("write error: ") + std::strerror(out.error()));
-  return kFailed;
+  return failed;
 }
 
-void writeReport(Output& out, Reg reg) {
-  constexpr std::size_t capacity = cfgreg::reportCapacity<Reg>;
-  const std::span<char> room = out.reserve(capacity);
-  out.commit(cfgreg::writeRegisterBreakdown(reg, std::span<char, capacity>(room.data(), capacity)));
+constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
+
+// Writes the report of `reg` at the front of `room`, which holds one.
+std::size_t writeReport(std::span<char> room, Reg reg) {
+  return cfgreg::writeRegisterBreakdown(reg, room.first<kReportSize>());
+}
+
+void writeReport(Output& out, Reg reg) { out.commit(writeReport(out.reserve(kReportSize), reg)); }
+
+// The fast path: the commonest lines at the front of what `reader` holds,
+// their reports written straight into the output buffer; the general path
+// would give the same bytes with more work. The places in the input and
+// the output are locals, which the report's char stores cannot alias, so
+// they stay in registers. It stops at a failed write, which out.error()
+// then tells.
+template <typename Reader>
+void decodeQuickLines(Reader& reader, Output& out) {
+  std::string_view rest = reader.pending();
+  std::span<char> room = out.room();
+  std::size_t used = 0;
+  std::size_t lines = 0;
+  for (std::optional<regview::QuickLine> quick; (quick = regview::quickLine(rest)); ++lines) {
+    if (room.size() - used < kReportSize) {
+      out.commit(used);
+      if (!out.flush()) return;
+      room = out.room();
+      used = 0;
+    }
+    rest.remove_prefix(quick->size + 1);
+    used += writeReport(room.subspan(used), quick->reg);
+  }
+  out.commit(used);
+  reader.take(rest, lines);
 }
 
 // Applies the operands of a line of input; false, with nothing written, if
@@ -109,7 +145,9 @@ int decodeLines(Output& out) {
   }};
   bool bad = false;
   const auto badLine = [&](std::size_t number, const std::string& why) {
-    out.flush();  // keep the reports before the error in order on a terminal
+    // Flushed first, to keep the reports before the error in order on a
+    // terminal; once a write has failed, nothing more is reported.
+    if (!out.flush()) return;
     warn("line " + std::to_string(number) + ": " + why);
     bad = true;
   };
@@ -132,16 +170,30 @@ int decodeLines(Output& out) {
         }
         break;
     }
+    decodeQuickLines(reader, out);
     if (out.error() != 0) return finish(out, kFailed);
   }
+}
+
+// A hint for an operand that cannot be a WORD on the command line but
+// means something elsewhere: "-" for standard input, or a file's name.
+std::string commandLineHint(const regview::OperandError& error) {
+  using Kind = regview::OperandError::Kind;
+  if (error.kind != Kind::BadWord && error.kind != Kind::SecondWord) return {};
+  if (regview::targetByName(error.operand)) return {};
+  if (error.operand == "-") return "; with no operands, regview reads standard input";
+  struct stat info {};
+  const std::string path(error.operand);
+  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return {};
+  return "; to read the file, give it as standard input: regview < " +
+         regview::quoted(error.operand);
 }
 
 int compose(Output& out, std::span<char*> operands) {
   OperandSet set;
   for (const char* operand : operands) {
     if (!set.add(operand)) {
-      warn(regview::describe(set.error()));
-      return kUsage;
+      return usageError(regview::describe(set.error()) + commandLineHint(set.error()));
     }
   }
   writeReport(out, set.value());
@@ -160,15 +212,12 @@ int diff(Output& out, std::span<char*> operands) {
     if (regview::targetByName(operand)) {
       return usageError(regview::quoted(operand) + ": --diff takes two WORDs, not a NAME");
     }
-    if (!set.add(operand)) {
-      warn(regview::describe(set.error()));
-      return kUsage;
-    }
+    if (!set.add(operand)) return usageError(regview::describe(set.error()));
     words[i] = set.value();
   }
   const std::string text = regview::differences(words[0], words[1]);
   out.write(text);
-  return finish(out, text.empty() ? 0 : kDiffer);
+  return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }
 
 // getopt_long's own messages would name the program by the path it was

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace regview {
 
@@ -40,6 +45,43 @@ constexpr unsigned digitValue(char c) noexcept {
   return digitValues[static_cast<unsigned char>(c)];
 }
 
+// Eight bytes at once, in a word that holds the first in its lowest byte.
+inline constexpr std::uint64_t highBits = 0x8080808080808080;
+constexpr std::uint64_t everyByte(std::uint8_t b) noexcept { return 0x0101010101010101 * b; }
+
+// The first eight bytes of `bytes` (which has them) as such a word: one
+// load where bytes lie in memory in that order, else a byte at a time.
+constexpr std::uint64_t firstEight(std::string_view bytes) noexcept {
+  std::uint64_t v = 0;
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::memcpy(&v, bytes.data(), sizeof v);
+    return v;
+  }
+  for (std::size_t i = 0; i < sizeof v; ++i) {
+    v |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  return v;
+}
+
+// 0x80 in each byte of `v` that is an ASCII hex digit, 0 in the others.
+constexpr std::uint64_t hexDigitBytes(std::uint64_t v) noexcept {
+  const std::uint64_t low = v & ~highBits;  // no sum below carries into the next byte
+  const std::uint64_t digit = (low + everyByte(0x80 - '0')) & ~(low + everyByte(0x80 - '9' - 1));
+  const std::uint64_t lower = low | everyByte(0x20);
+  const std::uint64_t letter =
+      (lower + everyByte(0x80 - 'a')) & ~(lower + everyByte(0x80 - 'f' - 1));
+  return (digit | letter) & ~v & highBits;
+}
+
+// The value of eight hex digits, the most significant first; a byte of 0
+// counts as a digit 0.
+constexpr std::uint32_t hexValue(std::uint64_t v) noexcept {
+  std::uint64_t n = (v & everyByte(0x0F)) + 9 * ((v >> 6) & everyByte(1));  // a digit a byte
+  n = ((n << 4) | (n >> 8)) & 0x00FF00FF00FF00FF;                           // two a byte
+  n = ((n << 8) | (n >> 16)) & 0x0000FFFF0000FFFF;                          // four in 16 bits
+  return static_cast<std::uint32_t>((n << 16) | (n >> 32));
+}
+
 }  // namespace number_detail
 
 constexpr Number parseNumber(std::string_view text) noexcept {
@@ -65,6 +107,32 @@ constexpr Number parseNumber(std::string_view text) noexcept {
     tooLarge |= __builtin_add_overflow(value, digit, &value);
   }
   return tooLarge ? Number{0, NumberError::TooLarge} : Number{value, NumberError::None};
+}
+
+// A line of the commonest shape: "0x" or "0X", one to eight hex digits and
+// a line feed; its value and its length without the line feed.
+struct HexLine {
+  std::uint32_t value = 0;
+  std::size_t size = 0;
+};
+
+// The line at the start of `bytes` if it has that shape, its eight digits
+// checked and read at once; nothing for any other line, or when fewer than
+// eleven bytes are there to look at. Such a line is also a good WORD for
+// parseNumber, with the same value.
+constexpr std::optional<HexLine> hexLine(std::string_view bytes) noexcept {
+  using namespace number_detail;
+  constexpr std::size_t most = 8;
+  if (bytes.size() < 3 + most || bytes[0] != '0' || (bytes[1] | 0x20) != 'x') return std::nullopt;
+  const std::uint64_t v = firstEight(bytes.substr(2));
+  const std::uint64_t others = ~hexDigitBytes(v) & highBits;  // the bytes that are no digit
+  if (others == 0) {                                          // eight digits, the commonest case
+    if (bytes[2 + most] != '\n') return std::nullopt;
+    return HexLine{hexValue(v), 2 + most};
+  }
+  const auto digits = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+  if (digits == 0 || bytes[2 + digits] != '\n') return std::nullopt;
+  return HexLine{hexValue(v << (8 * (most - digits))), 2 + digits};
 }
 
 }  // namespace regview

@@ -12,21 +12,42 @@ constexpr char lower(char c) noexcept {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Edit distance between `a` and `b`, ignoring case; both at most 63 bytes.
-std::size_t distance(std::string_view a, std::string_view b) noexcept {
-  std::array<std::size_t, 64> row{};
+// How far a name may be from a view's name for that view to be suggested.
+constexpr std::size_t allowance(std::string_view viewName) noexcept {
+  return std::max<std::size_t>(2, viewName.size() / 3);
+}
+
+// The longest view name and the largest allowance: no suggestion is further.
+constexpr std::size_t longestName = [] {
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < targetCount; ++i)
+    most = std::max(most, targetName(targetAt(i)).size());
+  return most;
+}();
+constexpr std::size_t widestAllowance = std::max<std::size_t>(2, longestName / 3);
+
+// Edit distance between `a` and a view name `b`, ignoring case, if it is at
+// most `limit`; else limit + 1. It gives up as soon as the distance must be
+// larger: lengths further apart than the limit, or a row all over it.
+std::size_t distanceWithin(std::string_view a, std::string_view b, std::size_t limit) noexcept {
+  const std::size_t over = limit + 1;
+  if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) > limit) return over;
+  std::array<std::size_t, longestName + 1> row{};
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
     row[0] = i;
+    std::size_t least = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
       const std::size_t replace = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-      row[j] = std::min({above + 1, row[j - 1] + 1, replace});
+      row[j] = std::min(std::min(above, row[j - 1]) + 1, replace);
+      least = std::min(least, row[j]);
       diagonal = above;
     }
+    if (least > limit) return over;
   }
-  return row[b.size()];
+  return std::min(row[b.size()], over);
 }
 
 }  // namespace
@@ -72,19 +93,20 @@ std::string writeHint(std::string_view name) {
 }  // namespace
 
 std::string_view nearestName(std::string_view name) noexcept {
-  constexpr std::size_t kLongest = 63;
-  if (name.empty() || name.size() > kLongest) return {};
   std::string_view best;
-  std::size_t bestDistance = kLongest + 1;
-  for (std::size_t i = 0; i < targetCount; ++i) {
+  std::size_t bestDistance = widestAllowance + 1;
+  // Only a closer name replaces the best so far, so of equally close names
+  // the first in the report's order is kept, and each distance is worked
+  // out only as far as it could still win.
+  for (std::size_t i = 0; i < targetCount && bestDistance > 0; ++i) {
     const std::string_view candidate = targetName(targetAt(i));
-    const std::size_t d = distance(name, candidate);
+    const std::size_t d = distanceWithin(name, candidate, bestDistance - 1);
     if (d < bestDistance) {
       best = candidate;
       bestDistance = d;
     }
   }
-  return bestDistance <= std::max<std::size_t>(2, best.size() / 3) ? best : std::string_view{};
+  return !best.empty() && bestDistance <= allowance(best) ? best : std::string_view{};
 }
 
 std::string describe(const OperandError& error) {
@@ -94,8 +116,11 @@ std::string describe(const OperandError& error) {
     case Kind::None: return {};
     case Kind::BadWord:
       if (targetByName(error.operand)) return operand + ": " + writeHint(error.operand);
-      if (error.operand.starts_with("-") && error.number != NumberError::Negative) {
-        return operand + ": not a WORD; options go on the command line, before any '--'";
+      // An option where an operand belongs: after '--', or on a line of
+      // input. A lone '-' is no option; it gets the number rule.
+      if (error.operand.size() > 1 && error.operand.starts_with("-") &&
+          error.number != NumberError::Negative) {
+        return operand + ": not a WORD; options go on the command line, before the operands";
       }
       return operand + ": the WORD " + numberRule(error.number);
     case Kind::WordTooWide: return operand + ": the WORD is too wide: " + range({});

@@ -98,7 +98,9 @@ constexpr std::string_view nextOperand(std::string_view& line) noexcept {
 }
 
 // The name nearest to `name`, for "did you mean": the least edit distance,
-// ignoring case, if it is small against the name's length; else empty.
+// ignoring case, if it is small against the name's length; else empty. Of
+// equally near names, the first in the report's order: word, the bytes,
+// then the fields by row.
 std::string_view nearestName(std::string_view name) noexcept;
 
 // What was wrong with an operand. Its texts are views into the operand, so
@@ -173,6 +175,20 @@ class OperandSet {
   bool first_ = true;
   OperandError error_{};
 };
+
+// The fast path for the commonest line of input, a hex WORD alone, read
+// straight from what is buffered: the line's length and the register that
+// OperandSet gives for it. Nothing for any other line, or for a WORD too
+// wide for the register; the general path takes those.
+struct QuickLine {
+  std::size_t size = 0;
+  Reg reg{};
+};
+constexpr std::optional<QuickLine> quickLine(std::string_view buffered) noexcept {
+  const std::optional<HexLine> line = hexLine(buffered);
+  if (!line || line->value > targetMax({})) return std::nullopt;
+  return QuickLine{line->size, Reg{static_cast<Reg::Storage>(line->value)}};
+}
 
 // `text` in single quotes, with bytes that are not printable shown as \xHH
 // and a long text cut short, so that no input reaches a terminal as control

@@ -28,6 +28,10 @@ class Output {
   }
   void commit(std::size_t size) noexcept { used_ += size; }
 
+  // All the room left at the end of the buffer, for a caller that writes
+  // many pieces there before one commit().
+  std::span<char> room() noexcept { return std::span<char>(buffer_).subspan(used_); }
+
   void write(std::string_view text) noexcept;
 
   // Writes out what is buffered; false once any write has failed.
