@@ -10,4 +10,13 @@ std::size_t strlen(const char* text) noexcept {
   return length;
 }
 
+// Called for the copy of a report's prepared text, whose size is known when
+// compiled.
+void* memcpy(void* to, const void* from, std::size_t size) noexcept {
+  auto* out = static_cast<unsigned char*>(to);
+  const auto* in = static_cast<const unsigned char*>(from);
+  for (std::size_t i = 0; i < size; ++i) out[i] = in[i];
+  return to;
+}
+
 }  // extern "C"

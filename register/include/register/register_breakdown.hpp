@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -204,10 +205,27 @@ constexpr void writeText(std::span<char> out, std::size_t at, std::span<const ch
   for (const char c : text) out[at++] = c;
 }
 
-// Fills `digits` with `value` in upper-case hex, zero-padded.
-constexpr void writeHex(std::span<char> digits, std::uint64_t value) noexcept {
+// The two upper-case hex digits of each byte value, by value.
+inline constexpr auto hexPairs = [] {
   constexpr std::string_view hex = "0123456789ABCDEF";
-  for (std::size_t i = digits.size(); i > 0; value >>= 4) digits[--i] = hex[value & 0xF];
+  std::array<char, 512> pairs{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    pairs[2 * byte] = hex[byte >> 4];
+    pairs[2 * byte + 1] = hex[byte & 0xF];
+  }
+  return pairs;
+}();
+
+// Fills `digits` with `value` in upper-case hex, zero-padded: a byte, two
+// digits, at a time.
+constexpr void writeHex(std::span<char> digits, std::uint64_t value) noexcept {
+  std::size_t i = digits.size();
+  for (; i >= 2; i -= 2, value >>= 8) {
+    const auto pair = static_cast<std::size_t>(2 * (value & 0xFF));
+    digits[i - 2] = hexPairs[pair];
+    digits[i - 1] = hexPairs[pair + 1];
+  }
+  if (i == 1) digits[0] = hexPairs[static_cast<std::size_t>(2 * (value & 0xF) + 1)];
 }
 
 // Writes `value` in decimal at the start of `out`; returns the digit count.
@@ -319,16 +337,12 @@ constexpr Skeleton<Reg> buildSkeleton() noexcept {
 template <typename Reg>
 inline constexpr Skeleton<Reg> skeleton = buildSkeleton<Reg>();
 
-// Writes the text before slot I of the skeleton, then the slot's digits.
-// Everything about the slot is a constant, so the copy is a few moves (one
-// copy of the whole text would become a rep movs, slow to start) and reading
-// the value and writing its digits are a few instructions.
+// Writes slot I's digits into the skeleton's text copied to `out`.
+// Everything about the slot is a constant, so reading the value and writing
+// its digits are a few instructions.
 template <typename Reg, std::size_t I>
 constexpr void fillSlot(Reg reg, std::span<char> out) noexcept {
-  constexpr const Skeleton<Reg>& sk = skeleton<Reg>;
-  constexpr auto placed = sk.slots[I];
-  constexpr std::size_t from = I == 0 ? 0 : sk.slots[I - 1].at + sk.slots[I - 1].slot.digits;
-  writeText(out, from, std::span(sk.text).subspan(from, placed.at - from));
+  constexpr auto placed = skeleton<Reg>.slots[I];
   const std::uint64_t value = valueOf(reg, placed.slot);
   if constexpr (placed.slot.radix == Radix::Hex) {
     writeHex(out.subspan(placed.at, placed.slot.digits), value);
@@ -343,13 +357,17 @@ constexpr void fillSlots(Reg reg, std::span<char> out,
   (fillSlot<Reg, I>(reg, out), ...);
 }
 
-// The skeleton with every slot filled in.
+// The skeleton, copied in one piece of constant size, with every slot
+// filled in.
 template <typename Reg>
 constexpr std::size_t writeFixed(Reg reg, std::span<char> out) noexcept {
   constexpr const Skeleton<Reg>& sk = skeleton<Reg>;
-  constexpr std::size_t tail = sk.slots.back().at + sk.slots.back().slot.digits;
+  if (std::is_constant_evaluated()) {
+    writeText(out, 0, sk.text);
+  } else {
+    std::memcpy(out.data(), sk.text.data(), sk.text.size());
+  }
   fillSlots(reg, out, std::make_index_sequence<sk.slots.size()>{});
-  writeText(out, tail, std::span(sk.text).subspan(tail));
   return sk.text.size();
 }
 
