@@ -63,14 +63,41 @@ const Register* Device::find(std::string_view path) const noexcept {
   return it != byPath_.end() && (*it)->path == path ? *it : nullptr;
 }
 
+namespace {
+
+// Where an address's search starts among `slots` (a power of two).
+std::size_t slotOf(std::uint64_t address, std::size_t slots) noexcept {
+  return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15) >> 32) & (slots - 1);
+}
+
+}  // namespace
+
+void Device::indexAddresses() {
+  addresses_.clear();
+  for (const Register* r : byAddress_) addresses_.push_back(r->address);
+  std::size_t slots = 16;
+  while (slots < 2 * addresses_.size()) slots *= 2;
+  addressSlots_.assign(slots, 0);
+  for (std::size_t i = 0; i < addresses_.size(); ++i) {
+    if (i > 0 && addresses_[i] == addresses_[i - 1]) continue;  // the first of each address
+    std::size_t slot = slotOf(addresses_[i], slots);
+    while (addressSlots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+    addressSlots_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
 std::span<const Register* const> Device::at(std::uint64_t address) const noexcept {
-  struct ByAddress {
-    bool operator()(const Register* r, std::uint64_t a) const noexcept { return r->address < a; }
-    bool operator()(std::uint64_t a, const Register* r) const noexcept { return a < r->address; }
-  };
-  const auto [first, last] =
-      std::equal_range(byAddress_.begin(), byAddress_.end(), address, ByAddress{});
-  return {first, last};
+  if (addressSlots_.empty()) return {};
+  const std::size_t mask = addressSlots_.size() - 1;
+  for (std::size_t slot = slotOf(address, addressSlots_.size());; slot = (slot + 1) & mask) {
+    const std::uint32_t entry = addressSlots_[slot];
+    if (entry == 0) return {};
+    const std::size_t first = entry - 1;
+    if (addresses_[first] != address) continue;
+    std::size_t last = first + 1;
+    while (last < addresses_.size() && addresses_[last] == address) ++last;
+    return std::span(byAddress_).subspan(first, last - first);
+  }
 }
 
 }  // namespace regmap

@@ -288,8 +288,8 @@ class Emitter {
       }
       leftOut.push_back(
           cat(comment(f->name), " (bits ", f->lsb, " to ", f->msb(), "), which ", why));
-      warnings_.push_back(cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb, " to ",
-                              f->msb(), ") ", why, "; left out of its layout"));
+      warnings_.push_back({f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb,
+                                        " to ", f->msb(), ") ", why, "; left out of its layout")});
     }
     for (const std::string& l : leftOut) out_ += cat("// Left out of the layout: ", l, ".\n");
 
@@ -367,7 +367,7 @@ class Emitter {
   std::string_view source_;
   std::string ns_;
   std::string out_;
-  std::vector<std::string> warnings_;
+  std::vector<Generated::Warning> warnings_;
   std::map<Key, std::string> types_;  // where each register type was written
   std::vector<std::pair<std::string, std::string>> visits_;
 };

@@ -15,6 +15,9 @@ using cfgreg::report_detail::Source;
 // Fields this narrow have their values' names in a table.
 constexpr unsigned kTableBits = 8;
 
+// What a copy of a report's text may read and write past its end.
+constexpr std::size_t kSpare = 16;
+
 std::string titleOf(const Register& reg) {
   std::array<char, 16> digits{};
   const std::size_t width = reg.address > 0xFFFFFFFF ? 16 : 8;
@@ -60,13 +63,12 @@ struct RegisterReport::Values {
   std::uint64_t word;
 
   [[nodiscard]] std::uint64_t value(Slot slot) const noexcept {
-    const Register& reg = *report.reg_;
-    const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue();
     switch (slot.source) {
-      case Source::Word: return word & all;
+      case Source::Word:
+        return word & cfgreg::BitRange<std::uint64_t>{0, report.reg_->size}.maxValue();
       case Source::Byte: return (word >> (8 * slot.index)) & 0xFF;
       case Source::Field: return report.fields_[slot.index]->extract(word);
-      case Source::Uncovered: return word & all & ~reg.fieldBits();
+      case Source::Uncovered: return word & report.uncovered_;
       case Source::EnumName: break;
     }
     return 0;
@@ -76,25 +78,76 @@ struct RegisterReport::Values {
   }
 };
 
-namespace {
+// Records a report's description as the segments of a prepared text.
+struct SegmentBuilder {
+  RegisterReport& report;
+  std::uint32_t start = 0;  // where the open segment begins in the text
+  std::uint32_t firstNumber = 0;
 
-// Records a report's description as text pieces, each followed by a slot.
-template <typename Piece>
-struct Recorder {
-  std::string& all;  // every piece's text, one after another
-  std::vector<Piece>& pieces;
-  std::uint32_t start = 0;
-
-  void text(std::string_view t) { all.append(t); }
-  void number(std::uint64_t n) { all.append(std::to_string(n)); }
-  void slot(Slot s) { close(s, false); }
-  void close(Slot s, bool last) {
-    pieces.push_back({start, static_cast<std::uint32_t>(all.size()) - start, s, last});
-    start = static_cast<std::uint32_t>(all.size());
+  void text(std::string_view t) { report.text_.append(t); }
+  void number(std::uint64_t n) { report.text_.append(std::to_string(n)); }
+  void slot(Slot s) {
+    if (s.source == Source::EnumName || s.source == Source::Uncovered) {
+      close(s, false);
+      return;
+    }
+    unsigned lsb = 0;
+    unsigned width = report.reg_->size;
+    if (s.source == Source::Byte) {
+      lsb = 8 * s.index;
+      width = 8;
+    } else if (s.source == Source::Field) {
+      lsb = report.fields_[s.index]->lsb;
+      width = report.fields_[s.index]->width;
+    }
+    report.numbers_.push_back({static_cast<std::uint32_t>(report.text_.size()) - start, lsb,
+                               cfgreg::BitRange<std::uint64_t>{0, width}.maxValue(), s.digits,
+                               s.radix == cfgreg::Radix::Hex});
+    report.text_.append(s.digits, '0');
+  }
+  void close(Slot then, bool last) {
+    const auto end = static_cast<std::uint32_t>(report.text_.size());
+    const auto numbers = static_cast<std::uint32_t>(report.numbers_.size());
+    RegisterReport::Segment segment{start, end - start, firstNumber, numbers - firstNumber,
+                                    then,  last};
+    if (!last && then.source == Source::EnumName && report.tables_[then.index]) {
+      const Field& f = *report.fields_[then.index];
+      segment.tabled = true;
+      segment.shift = f.lsb;
+      segment.mask = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
+      segment.table = *report.tables_[then.index];
+      if (segment.numberCount == 1 && report.numbers_.back().shift == f.lsb &&
+          report.numbers_.back().mask == segment.mask) {
+        wholeLines(segment);
+      }
+    }
+    report.segments_.push_back(segment);
+    start = end;
+    firstNumber = numbers;
+  }
+  // A segment whose one number is the field whose name follows: the text
+  // of both, written once for each of the field's values.
+  void wholeLines(RegisterReport::Segment& segment) {
+    const RegisterReport::Number n = report.numbers_.back();
+    const auto table = static_cast<std::uint32_t>(report.shownNames_.size());
+    std::string line;
+    for (std::uint64_t v = 0; v <= segment.mask; ++v) {
+      line.assign(report.text_, segment.offset, segment.size);
+      if (n.hex) {
+        cfgreg::report_detail::writeHex({line.data() + n.at, n.digits}, v);
+      } else {
+        line[n.at] = static_cast<char>('0' + v);
+      }
+      const RegisterReport::Shown name = report.shownNames_[segment.table + v];
+      line.append(report.namesText_, name.offset, name.size);
+      report.shownNames_.push_back({static_cast<std::uint32_t>(report.namesText_.size()),
+                                    static_cast<std::uint32_t>(line.size())});
+      report.namesText_ += line;
+    }
+    segment.whole = true;
+    segment.table = table;
   }
 };
-
-}  // namespace
 
 RegisterReport::RegisterReport(const Register& reg) : reg_{&reg} {
   for (const Field& f : reg.fields) fields_.push_back(&f);
@@ -102,41 +155,84 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg} {
     return a->msb() != b->msb() ? a->msb() > b->msb() : a->lsb > b->lsb;
   });
   for (const Field* f : fields_) {
-    std::vector<std::string_view> names;
     const EnumSet* set = f->readValues();
-    if (set != nullptr && f->width <= kTableBits) {
-      names.resize(std::size_t{1} << f->width);
-      for (std::uint64_t v = 0; v < names.size(); ++v) {
-        if (const EnumValue* e = set->find(v)) names[v] = e->name;
-      }
+    if (set == nullptr || f->width > kTableBits) {
+      tables_.emplace_back();
+      continue;
     }
-    names_.push_back(std::move(names));
+    tables_.emplace_back(static_cast<std::uint32_t>(shownNames_.size()));
+    for (std::uint64_t v = 0; v < (std::uint64_t{1} << f->width); ++v) {
+      const EnumValue* e = set->find(v);
+      shownNames_.push_back({static_cast<std::uint32_t>(namesText_.size()),
+                             e == nullptr ? 0 : static_cast<std::uint32_t>(e->name.size() + 3)});
+      if (e != nullptr) namesText_ += text::cat(" (", e->name, ')');
+    }
   }
+  uncovered_ = cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue() & ~reg.fieldBits();
   const Shape shape{*this, titleOf(reg)};
   capacity_ = cfgreg::report_detail::measure(shape).size;
-  Recorder<Piece> recorder{text_, pieces_};
-  cfgreg::report_detail::walk(shape, recorder);
-  recorder.close({}, true);
+  SegmentBuilder builder{*this};
+  cfgreg::report_detail::walk(shape, builder);
+  builder.close({}, true);
+  text_.append(kSpare, '\0');
+  namesText_.append(kSpare, '\0');
+  capacity_ += kSpare;
 }
 
 std::string_view RegisterReport::valueName(std::size_t index, std::uint64_t word) const noexcept {
   const Field& f = *fields_[index];
   const std::uint64_t value = f.extract(word);
-  if (!names_[index].empty()) return names_[index][value];
+  if (tables_[index]) {
+    const Shown shown = shownNames_[*tables_[index] + value];
+    return shown.size == 0 ? std::string_view{}
+                           : std::string_view(namesText_).substr(shown.offset + 2, shown.size - 3);
+  }
   const EnumSet* set = f.readValues();
   if (set == nullptr) return {};
   const EnumValue* e = set->find(value);
   return e == nullptr ? std::string_view{} : e->name;
 }
 
+namespace {
+
+// Copies `size` bytes, and up to 15 more, in pieces of 16: a few moves
+// with no branch on the size for the short texts of a report. Both the
+// texts copied from and the room written to have that much to spare.
+[[gnu::always_inline]] inline void copyText(char* to, const char* from, std::size_t size) noexcept {
+  for (std::size_t at = 0; at < size; at += kSpare) std::memcpy(to + at, from + at, kSpare);
+}
+
+}  // namespace
+
 std::size_t RegisterReport::write(std::uint64_t word, std::span<char> out) const noexcept {
-  const Values values{*this, word};
   std::size_t size = 0;
-  for (const Piece& piece : pieces_) {
-    std::memcpy(out.data() + size, text_.data() + piece.offset, piece.size);
-    size += piece.size;
-    if (piece.last) break;
-    size += cfgreg::report_detail::writeSlot(values, piece.slot, out.subspan(size));
+  for (const Segment& segment : segments_) {
+    if (segment.whole) {
+      const Shown shown = shownNames_[segment.table + ((word >> segment.shift) & segment.mask)];
+      copyText(out.data() + size, namesText_.data() + shown.offset, shown.size);
+      size += shown.size;
+      continue;
+    }
+    char* const at = out.data() + size;
+    copyText(at, text_.data() + segment.offset, segment.size);
+    for (const Number& n : std::span(numbers_).subspan(segment.firstNumber, segment.numberCount)) {
+      const std::uint64_t value = (word >> n.shift) & n.mask;
+      if (n.hex) {
+        cfgreg::report_detail::writeHex({at + n.at, n.digits}, value);
+      } else {
+        at[n.at] = static_cast<char>('0' + value);  // a field of up to 3 bits
+      }
+    }
+    size += segment.size;
+    if (segment.last) break;
+    if (segment.tabled) {
+      const Shown shown = shownNames_[segment.table + ((word >> segment.shift) & segment.mask)];
+      copyText(out.data() + size, namesText_.data() + shown.offset, shown.size);
+      size += shown.size;
+    } else {
+      size +=
+          cfgreg::report_detail::writeSlot(Values{*this, word}, segment.then, out.subspan(size));
+    }
   }
   return size;
 }

@@ -39,16 +39,21 @@ class DeviceBuilder {
     return std::move(failure_);
   }
 
-  // Gives the device the file's strings and the flaws, in line order.
+  // The file's strings and enumerated values, which the device keeps.
+  void take(StringStore strings, std::vector<std::vector<EnumValue>> values) {
+    device_.names_ = std::move(strings);
+    device_.enumValueLists_ = std::move(values);
+  }
+
+  // Gives the device the flaws, in line order.
   // A flaw of a description that several registers share is noted once.
-  void keep(Diagnostics diagnostics, std::vector<char> text) {
+  void keep(Diagnostics diagnostics) {
     std::ranges::stable_sort(diagnostics, {}, &Diagnostic::line);
     const auto same = [](const Diagnostic& a, const Diagnostic& b) {
       return a.line == b.line && a.message == b.message;
     };
     diagnostics.erase(std::unique(diagnostics.begin(), diagnostics.end(), same), diagnostics.end());
     device_.diagnostics_ = std::move(diagnostics);
-    device_.text_ = std::move(text);
   }
 
  private:
@@ -79,7 +84,9 @@ class DeviceBuilder {
       total = saturating(total, times(raw.dim, saturating(1, countOf(raw.children)), raw.line));
       if (failure_) return false;
     }
-    return total <= maxElements || tooMany(map_.device.line);
+    if (total > maxElements) return tooMany(map_.device.line);
+    device_.registers_.reserve(total);  // a few more than the registers: no copy as they come
+    return true;
   }
 
   std::uint64_t countOf(const std::vector<Child>& children) {
@@ -310,16 +317,11 @@ class DeviceBuilder {
     return device_.enumSetLists_.back();
   }
 
-  std::span<const EnumValue> enumValuesOf(std::uint32_t index) {
-    if (const auto it = enumValues_.find(index); it != enumValues_.end()) return it->second;
-    std::vector<EnumValue> values;
-    for (const RawEnumValue& v : map_.enumSets[index].values) {
-      values.push_back({v.name, v.description, v.pattern.value, v.pattern.care, v.isDefault});
-    }
-    device_.enumValueLists_.push_back(std::move(values));
-    const std::span<const EnumValue> kept = device_.enumValueLists_.back();
-    enumValues_.emplace(index, kept);
-    return kept;
+  std::span<const EnumValue> enumValuesOf(std::uint32_t index) const {
+    const RawEnumSet& set = map_.enumSets[index];
+    if (set.valueCount == 0) return {};
+    return std::span(device_.enumValueLists_[set.valueList])
+        .subspan(set.firstValue, set.valueCount);
   }
 
   // Flaws of a register's fields: past its bits, sharing bits, or sharing
@@ -364,6 +366,7 @@ class DeviceBuilder {
     }
     std::ranges::stable_sort(byPath, {}, &Register::path);
     std::ranges::stable_sort(byAddress, {}, &Register::address);
+    device_.indexAddresses();
     for (std::size_t i = 1; i < byPath.size(); ++i) {
       if (byPath[i]->path == byPath[i - 1]->path) {
         flaw(Diagnostic::Severity::Error, byPath[i]->line,
@@ -381,13 +384,13 @@ class DeviceBuilder {
   std::vector<std::optional<std::uint64_t>> clusterCounts_;
   std::uint64_t fieldCount_ = 0;
   std::map<std::tuple<std::uint32_t, unsigned, Access>, std::span<const Field>> fieldLists_;
-  std::map<std::uint32_t, std::span<const EnumValue>> enumValues_;
 };
 
-Failure expand(const RawMap& map, Device& device, Diagnostics diagnostics, std::vector<char> text) {
+Failure expand(RawMap& map, Device& device, Diagnostics diagnostics, StringStore strings) {
   DeviceBuilder builder(map, device, diagnostics);
+  builder.take(std::move(strings), std::move(map.enumValues));
   Failure failure = builder.run();
-  builder.keep(std::move(diagnostics), std::move(text));
+  builder.keep(std::move(diagnostics));
   return failure;
 }
 

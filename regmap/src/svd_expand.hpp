@@ -18,8 +18,9 @@ inline constexpr std::uint64_t maxFields = 1'000'000;
 // Clusters inside clusters.
 inline constexpr unsigned maxClusterDepth = 32;
 
-// Expands `map` into `device`, which then owns `text` (the file's strings,
-// which `map` points into) and the diagnostics, in line order.
-Failure expand(const RawMap& map, Device& device, Diagnostics diagnostics, std::vector<char> text);
+// Expands `map` into `device`, which then owns `strings` (the file's,
+// which `map` points into, and those it makes), the map's enumerated
+// values and the diagnostics, in line order.
+Failure expand(RawMap& map, Device& device, Diagnostics diagnostics, StringStore strings);
 
 }  // namespace regmap::svd

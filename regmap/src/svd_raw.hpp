@@ -4,7 +4,9 @@
 // RawMap's tables, so that a derived element can share its base's children.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,30 @@
 namespace regmap::svd {
 
 inline constexpr std::uint32_t noIndex = UINT32_MAX;
+
+// Indices first, first + 1... of `count` elements: a field's enumerated
+// values, which the file writes one after another.
+struct IndexRange {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+
+  struct Iterator {
+    std::uint32_t at;
+    std::uint32_t operator*() const noexcept { return at; }
+    Iterator& operator++() noexcept {
+      ++at;
+      return *this;
+    }
+    bool operator!=(Iterator other) const noexcept { return at != other.at; }
+  };
+  [[nodiscard]] Iterator begin() const noexcept { return {first}; }
+  [[nodiscard]] Iterator end() const noexcept { return {first + count}; }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
+  void push_back(std::uint32_t index) noexcept {
+    if (count == 0) first = index;
+    ++count;
+  }
+};
 
 // The register properties group, which registers inherit from their
 // cluster, peripheral and device.
@@ -40,19 +66,16 @@ struct Dim {
   std::uint32_t line = 0;
 };
 
-struct RawEnumValue {
-  std::string_view name;
-  std::string_view description;
-  Pattern pattern;
-  bool isDefault = false;
-  std::uint32_t line = 0;
-};
-
+// The values of a set, as the device keeps them: those of one set are
+// written one after another, so a set is a range of one of
+// RawMap::enumValues's lists.
 struct RawEnumSet {
   std::string_view name;
   std::string_view derivedFrom;
   std::optional<Usage> usage;
-  std::vector<RawEnumValue> values;
+  std::uint32_t valueList = 0;
+  std::uint32_t firstValue = 0;
+  std::uint32_t valueCount = 0;
   std::uint32_t field = noIndex;  // where it is written
   std::uint32_t line = 0;
 };
@@ -67,7 +90,7 @@ struct RawField {
   std::optional<cfgreg::WriteEffect> modifiedWriteValues;
   std::optional<ReadAction> readAction;
   Dim dim;
-  std::vector<std::uint32_t> enumSets;
+  IndexRange enumSets;
   std::uint32_t reg = noIndex;  // where it is written
   std::uint32_t line = 0;
 };
@@ -134,13 +157,37 @@ struct RawDevice {
   std::uint32_t line = 0;
 };
 
+// A list that grows a block of Block elements at a time: its elements
+// never move, so a large file's descriptions are never copied to make room,
+// and it takes little more than they need.
+template <typename T, std::size_t Block = 256>
+class BlockList {
+ public:
+  [[nodiscard]] std::size_t size() const noexcept { return size_; }
+  T& operator[](std::size_t i) noexcept { return blocks_[i / Block][i % Block]; }
+  const T& operator[](std::size_t i) const noexcept { return blocks_[i / Block][i % Block]; }
+  T& back() noexcept { return (*this)[size_ - 1]; }
+  void push_back(T value) {
+    if (size_ % Block == 0) blocks_.push_back(std::make_unique<T[]>(Block));
+    blocks_.back()[size_ % Block] = std::move(value);
+    ++size_;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  std::size_t size_ = 0;
+};
+
 struct RawMap {
   RawDevice device;
-  std::vector<RawPeripheral> peripherals;
-  std::vector<RawCluster> clusters;
-  std::vector<RawRegister> registers;
-  std::vector<RawField> fields;
-  std::vector<RawEnumSet> enumSets;
+  BlockList<RawPeripheral, 64> peripherals;
+  BlockList<RawCluster> clusters;
+  BlockList<RawRegister> registers;
+  BlockList<RawField> fields;
+  BlockList<RawEnumSet> enumSets;
+  // Every set's values, in the order of the file, in lists that are each
+  // made with room for all they will hold, so that a set's values never move.
+  std::vector<std::vector<EnumValue>> enumValues;
 };
 
 // The first fatal error, or none: the file cannot be loaded.

@@ -364,7 +364,11 @@ class Resolver {
         const RawEnumSet& b = map_.enumSets[base.index];
         inherit(e.name, b.name);
         inherit(e.usage, b.usage);
-        if (e.values.empty()) e.values = b.values;
+        if (e.valueCount == 0) {
+          e.valueList = b.valueList;
+          e.firstValue = b.firstValue;
+          e.valueCount = b.valueCount;
+        }
         break;
       }
       case Kind::Device: break;

@@ -163,11 +163,13 @@ class Device {
  private:
   friend class svd::DeviceBuilder;
 
+  // Fills addresses_ and addressSlots_ from byAddress_.
+  void indexAddresses();
+
   // The spans and views below point into these. Moving a vector keeps its
   // buffer, so they stay valid when the device moves, and inner vectors
   // are never changed once a span into them is taken.
-  std::vector<char> text_;  // the file's strings
-  StringStore names_;       // strings made while expanding: paths, element names
+  StringStore names_;  // the file's strings, and those made while expanding: paths, names
   std::vector<std::vector<Field>> fieldLists_;
   std::vector<std::vector<EnumSet>> enumSetLists_;
   std::vector<std::vector<EnumValue>> enumValueLists_;
@@ -180,6 +182,10 @@ class Device {
   std::vector<Diagnostic> diagnostics_;
   std::vector<const Register*> byPath_;     // sorted by path
   std::vector<const Register*> byAddress_;  // sorted by address, then file order
+  std::vector<std::uint64_t> addresses_;    // the address of each
+  // Open addressing over the distinct addresses: 1 + the index in
+  // addresses_ of the first register at one, or 0 for an empty slot.
+  std::vector<std::uint32_t> addressSlots_;
 };
 
 }  // namespace regmap

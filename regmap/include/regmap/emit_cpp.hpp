@@ -9,6 +9,7 @@
 // run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,13 @@ namespace regmap {
 struct Generated {
   std::string header;
   // What the header leaves out, and why: fields that overlap others or lie
-  // past their register, which no layout may have.
-  std::vector<std::string> warnings;
+  // past their register, which no layout may have; each with the line of
+  // the file where the field is.
+  struct Warning {
+    std::uint32_t line = 0;
+    std::string message;
+  };
+  std::vector<Warning> warnings;
 };
 
 // The header for `peripherals` (all of the device's if empty), which must

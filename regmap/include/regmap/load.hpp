@@ -34,9 +34,16 @@ class Loaded {
   LoadError error_;
 };
 
+// What to keep besides the registers and their fields.
+struct LoadOptions {
+  // The descriptions of peripherals, registers, fields and values: a large
+  // file loads faster without them, when nothing will show them.
+  bool descriptions = true;
+};
+
 // Reads the file at `path` a piece at a time.
-Loaded loadSvdFile(const std::string& path);
+Loaded loadSvdFile(const std::string& path, const LoadOptions& options = {});
 // The same from text in memory.
-Loaded loadSvd(std::string_view xml);
+Loaded loadSvd(std::string_view xml, const LoadOptions& options = {});
 
 }  // namespace regmap

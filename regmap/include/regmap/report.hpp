@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,12 +33,14 @@ class RegisterReport {
  public:
   explicit RegisterReport(const Register& reg);
 
-  // The most bytes a report of this register takes.
+  // The room a report of this register needs: the most bytes it takes, and
+  // a few more that write() may change past the report's end.
   [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
   // Writes the report of `word` into `out`, which holds capacity() bytes;
   // returns its length.
   std::size_t write(std::uint64_t word, std::span<char> out) const noexcept;
 
+  [[nodiscard]] const Register& reg() const noexcept { return *reg_; }
   // The register's fields in report order, and what the report says of them.
   [[nodiscard]] std::span<const Field* const> fields() const noexcept { return fields_; }
   // The name of the enumerated value that field `index` (in report order)
@@ -49,21 +52,53 @@ class RegisterReport {
   struct Values;
 
  private:
-  // Text, then a slot to fill.
-  struct Piece {
+  // The report as a prepared text in segments: each is copied whole, its
+  // numbers (the word, the bytes, the fields' values, all of fixed width)
+  // filled in at their places, and then comes what varies in length: a
+  // value's name, the line of bits of no field, or nothing at the end.
+  struct Number {
+    std::uint32_t at = 0;  // in the segment
+    unsigned shift = 0;
+    std::uint64_t mask = 0;  // after the shift
+    unsigned digits = 0;
+    bool hex = false;
+  };
+  // A piece of names_ text, for a value's " (Name)".
+  struct Shown {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
-    cfgreg::report_detail::Slot slot;
-    bool last = false;  // no slot: the end of the report
   };
+  struct Segment {
+    std::uint32_t offset = 0;  // into text_
+    std::uint32_t size = 0;
+    std::uint32_t firstNumber = 0;
+    std::uint32_t numberCount = 0;
+    cfgreg::report_detail::Slot then;  // EnumName or Uncovered
+    bool last = false;
+    // For a value's name from a table: the field's place and its table in
+    // shownNames_; `whole` when the table holds the segment and the name in
+    // one text for each value, as for a field of its own line.
+    bool tabled = false;
+    bool whole = false;
+    unsigned shift = 0;
+    std::uint64_t mask = 0;
+    std::uint32_t table = 0;
+  };
+  friend struct SegmentBuilder;
 
   const Register* reg_;
   std::vector<const Field*> fields_;
-  // For each field with values, their names by value when the field is
-  // narrow enough for a table; a wider one looks its value up.
-  std::vector<std::vector<std::string_view>> names_;
+  // For each field with values, where its table of their names by value
+  // begins in shownNames_, each name as the report shows it (" (Name)") in
+  // namesText_, when the field is narrow enough for a table; a wider one
+  // looks its value up.
+  std::vector<std::optional<std::uint32_t>> tables_;
+  std::vector<Shown> shownNames_;
+  std::string namesText_;
+  std::uint64_t uncovered_ = 0;  // the register's bits that no field covers
   std::string text_;
-  std::vector<Piece> pieces_;
+  std::vector<Segment> segments_;
+  std::vector<Number> numbers_;
   std::size_t capacity_ = 0;
 };
 
