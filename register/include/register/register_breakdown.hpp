@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -216,10 +217,32 @@ inline constexpr auto hexPairs = [] {
   return pairs;
 }();
 
-// Fills `digits` with `value` in upper-case hex, zero-padded: a byte, two
-// digits, at a time.
+// The eight hex digits of `value`, most significant first, as the bytes of
+// a word in memory order on a little-endian machine: each nibble spread to
+// a byte of its own, the order reversed, then '0' or 'A' - 10 added.
+constexpr std::uint64_t hexChars(std::uint32_t value) noexcept {
+  std::uint64_t v = value;
+  v = ((v & 0xFFFF0000) << 16) | (v & 0x0000FFFF);
+  v = ((v & 0x0000FF000000FF00) << 8) | (v & 0x000000FF000000FF);
+  v = ((v & 0x00F000F000F000F0) << 4) | (v & 0x000F000F000F000F);
+  v = __builtin_bswap64(v);
+  const std::uint64_t letters = ((v + 0x0606060606060606) >> 4) & 0x0101010101010101;
+  return v + 0x3030303030303030 + 7 * letters;
+}
+
+// Fills `digits` with `value` in upper-case hex, zero-padded: eight digits
+// at once where it can, else a byte, two digits, at a time.
 constexpr void writeHex(std::span<char> digits, std::uint64_t value) noexcept {
   std::size_t i = digits.size();
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    for (; i >= 8; i -= 8, value >>= 32) {
+      const std::uint64_t chars = hexChars(static_cast<std::uint32_t>(value));
+      std::memcpy(digits.data() + i - 8, &chars, 8);
+    }
+    for (; i >= 2; i -= 2, value >>= 8) {
+      std::memcpy(digits.data() + i - 2, hexPairs.data() + 2 * (value & 0xFF), 2);
+    }
+  }
   for (; i >= 2; i -= 2, value >>= 8) {
     const auto pair = static_cast<std::size_t>(2 * (value & 0xFF));
     digits[i - 2] = hexPairs[pair];
