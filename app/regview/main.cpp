@@ -1,4 +1,6 @@
-// regview: decodes, composes and compares configuration register values.
+// regview: decodes, composes and compares register values: of the
+// configuration register, or, with --svd FILE, of any register of a device
+// that an SVD file describes (see map_mode.hpp).
 //
 //   regview [WORD] [NAME=VALUE]...   the report of WORD after the writes
 //   regview --diff WORD WORD         the views that differ
@@ -6,8 +8,9 @@
 //   regview                          one report per line of standard input
 //
 // Exit status: 0 on success; 1 when an input line is bad or reading or
-// writing fails; 2 for a bad command line. --diff exits as cmp does: 0 the
-// same, 1 different, 2 trouble (a bad command line or a write error).
+// writing fails, or --check finds an error; 2 for a bad command line or a
+// file that does not load. --diff exits as cmp does: 0 the same, 1
+// different, 2 trouble (a bad command line or a write error).
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +24,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli.hpp"
+#include "input.hpp"
+#include "json.hpp"
 #include "line_reader.hpp"
+#include "map_mode.hpp"
 #include "operands.hpp"
 #include "output.hpp"
 #include "register/register_breakdown.hpp"
@@ -29,13 +36,13 @@
 
 namespace {
 
-using regview::Line;
+using regview::finish;
+using regview::kUsage;
 using regview::OperandSet;
 using regview::Output;
 using regview::Reg;
+using regview::usageError;
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
 constexpr int kDiffer = 1;
 constexpr int kDiffTrouble = 2;
 
@@ -43,7 +50,14 @@ constexpr std::string_view kHelp =
     "Usage: regview [WORD] [NAME=VALUE]...\n"
     "  or:  regview --diff WORD WORD\n"
     "  or:  regview --fields\n"
-    "Show a configuration register value as its word, its bytes and its fields.\n"
+    "  or:  regview --svd FILE PATH|ADDRESS [WORD] [NAME=VALUE]...\n"
+    "  or:  regview --svd FILE --diff PATH WORD WORD\n"
+    "  or:  regview --svd FILE --fields PATH\n"
+    "  or:  regview --svd FILE --list [PATTERN]\n"
+    "  or:  regview --svd FILE --check\n"
+    "  or:  regview --svd FILE --emit-cpp [PERIPHERAL]...\n"
+    "Show a register value as its word, its bytes and its fields: a value of the\n"
+    "configuration register, or with --svd of any register of a device.\n"
     "\n"
     "Start from WORD (default 0), apply each NAME=VALUE write in order and print\n"
     "the breakdown report of the result. NAME is word, byte1 to byte4, or a field\n"
@@ -55,36 +69,34 @@ constexpr std::string_view kHelp =
     "and lines with nothing else are skipped.\n"
     "Numbers are decimal, 0x hexadecimal or 0b binary.\n"
     "\n"
-    "      --diff     list the views that differ between two words, as\n"
-    "                 'name: old -> new'; exit 0 if none differ, 1 if any\n"
-    "                 do, 2 for trouble\n"
-    "      --fields   list every field: bits, width, mask and bytes\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
-    "      --         end the options: what follows are operands\n"
+    "With --svd, FILE is the device's CMSIS-SVD file and PATH a register's path in\n"
+    "it, as --list shows (GPIOA.MODER, DMA.CH[2].CTRL). WORD defaults to the\n"
+    "register's reset value, NAME is word, byte1 to byteN or one of its fields,\n"
+    "and a field's VALUE may be the name of one of its values (MODE0=Output).\n"
+    "An ADDRESS with a WORD decodes every register at that address. Standard\n"
+    "input takes lines of PATH [WORD] [NAME=VALUE]... or ADDRESS WORD, a dump.\n"
     "\n"
-    "Exit status: 0 on success; 1 if an input line was bad, or reading or writing\n"
-    "failed; 2 for a bad command line.\n";
-
-// One line on standard error, always under the program's own name.
-void warn(const std::string& message) {
-  const std::string line = "regview: " + message + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-int usageError(const std::string& message) {
-  warn(message);
-  std::fputs("Try 'regview --help' for more information.\n", stderr);
-  return kUsage;
-}
-
-// Flushes the output; a failed write becomes status `failed`, reported
-// once, except a reader that has gone away, which ends the run quietly.
-int finish(Output& out, int status, int failed = kFailed) {
-  if (out.flush()) return status;
-  if (out.error() != EPIPE) warn(std::string("write error: ") + std::strerror(out.error()));
-  return failed;
-}
+    "      --diff      list the views that differ between two words, as\n"
+    "                  'name: old -> new'; exit 0 if none differ, 1 if any\n"
+    "                  do, 2 for trouble\n"
+    "      --fields    list every field: bits, width, mask and bytes (with\n"
+    "                  --svd: its access and its values too)\n"
+    "      --json      print each report as one JSON object on a line\n"
+    "      --svd FILE  the registers of the device that FILE describes\n"
+    "      --list      with --svd: each register whose path matches PATTERN\n"
+    "                  (* any run, ? any character; default all): path,\n"
+    "                  address, size, access and reset value\n"
+    "      --check     with --svd: list the file's flaws, as FILE:LINE: warning:\n"
+    "                  or error:; exit 1 if there is an error\n"
+    "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
+    "                  PERIPHERALs (default all) for the register library\n"
+    "      --help      display this help and exit\n"
+    "      --version   output version information and exit\n"
+    "      --          end the options: what follows are operands\n"
+    "\n"
+    "Exit status: 0 on success; 1 if an input line was bad, reading or writing\n"
+    "failed, or --check found an error; 2 for a bad command line or a FILE that\n"
+    "does not load.\n";
 
 constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
 
@@ -93,7 +105,21 @@ std::size_t writeReport(std::span<char> room, Reg reg) {
   return cfgreg::writeRegisterBreakdown(reg, room.first<kReportSize>());
 }
 
-void writeReport(Output& out, Reg reg) { out.commit(writeReport(out.reserve(kReportSize), reg)); }
+// The report of `reg`, as text or as one JSON object on a line.
+void writeReport(Output& out, Reg reg, bool json) {
+  if (!json) {
+    out.commit(writeReport(out.reserve(kReportSize), reg));
+    return;
+  }
+  std::string text;
+  regview::json::appendReport(
+      text, {Reg::registerName, std::nullopt, Reg::storageBits, reg.word()}, Reg::rows.size(),
+      [reg](std::size_t i) {
+        const auto& row = Reg::rows[i];
+        return regview::json::Field{row.name, row.lsb, row.width, reg.get(row.field), {}};
+      });
+  out.write(text);
+}
 
 // The fast path: the commonest lines at the front of what `reader` holds,
 // their reports written straight into the output buffer; the general path
@@ -132,47 +158,22 @@ bool applyLine(std::string_view line, OperandSet& set) {
   return any;
 }
 
-// One report per line of standard input. Output is flushed before every
-// read, so that a reader at a terminal sees each report at once.
-int decodeLines(Output& out) {
-  regview::LineReader reader{[&out](char* to, std::size_t most) -> long {
-    if (!out.flush()) return 0;  // nothing can be written: stop reading
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, to, most);
-      if (n >= 0) return n;
-      if (errno != EINTR) return -errno;
-    }
-  }};
-  bool bad = false;
-  const auto badLine = [&](std::size_t number, const std::string& why) {
-    // Flushed first, to keep the reports before the error in order on a
-    // terminal; once a write has failed, nothing more is reported.
-    if (!out.flush()) return;
-    warn("line " + std::to_string(number) + ": " + why);
-    bad = true;
-  };
-  for (;;) {
-    const Line line = reader.next();
-    switch (line.status) {
-      case Line::Status::End: return finish(out, bad ? kFailed : 0);
-      case Line::Status::Error:
-        out.flush();
-        warn(std::string("read error: ") + std::strerror(line.error));
-        return finish(out, kFailed);
-      case Line::Status::TooLong:
-        badLine(line.number, "longer than " + std::to_string(regview::maxLine) + " bytes");
-        break;
-      case Line::Status::Text:
-        if (OperandSet set; applyLine(line.text, set)) {
-          writeReport(out, set.value());
+// One report per line of standard input.
+int decodeLines(Output& out, bool json) {
+  return regview::decodeInput(
+      out,
+      [&out, json](std::string_view text) -> std::string {
+        OperandSet set;
+        if (applyLine(text, set)) {
+          writeReport(out, set.value(), json);
         } else if (set.error().kind != regview::OperandError::Kind::None) {
-          badLine(line.number, regview::describe(set.error()));
+          return regview::describe(set.error());
         }
-        break;
-    }
-    decodeQuickLines(reader, out);
-    if (out.error() != 0) return finish(out, kFailed);
-  }
+        return {};
+      },
+      [&out, json](auto& reader) {
+        if (!json) decodeQuickLines(reader, out);
+      });
 }
 
 // A hint for an operand that cannot be a WORD on the command line but
@@ -189,14 +190,14 @@ std::string commandLineHint(const regview::OperandError& error) {
          regview::quoted(error.operand);
 }
 
-int compose(Output& out, std::span<char*> operands) {
+int compose(Output& out, std::span<char*> operands, bool json) {
   OperandSet set;
   for (const char* operand : operands) {
     if (!set.add(operand)) {
       return usageError(regview::describe(set.error()) + commandLineHint(set.error()));
     }
   }
-  writeReport(out, set.value());
+  writeReport(out, set.value(), json);
   return finish(out, 0);
 }
 
@@ -242,33 +243,79 @@ int fields(Output& out, std::span<char*> operands) {
   return finish(out, 0);
 }
 
+// The options given, as main() reads them.
+struct Options {
+  std::optional<std::string> svd;
+  std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
+  std::string_view modeName;
+  bool json = false;
+};
+
+// What the options ask for, or a bad command line's status.
+int run(const Options& options, Output& out, std::span<char*> operands) {
+  using regview::MapMode;
+  if (options.json && options.mode) {
+    return usageError("--json goes with reports, not with " + std::string(options.modeName));
+  }
+  if (options.svd) {
+    return regview::runMap(
+        {*options.svd, options.mode.value_or(MapMode::Decode), options.json, operands}, out);
+  }
+  if (options.mode == MapMode::Diff) return diff(out, operands);
+  if (options.mode == MapMode::Fields) return fields(out, operands);
+  if (options.mode) return usageError(std::string(options.modeName) + " needs --svd FILE");
+  return operands.empty() ? decodeLines(out, options.json) : compose(out, operands, options.json);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  static constexpr std::array<option, 5> longOptions{{
+  using regview::MapMode;
+  static constexpr std::array<option, 11> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
+      {"list", no_argument, nullptr, 'l'},
+      {"check", no_argument, nullptr, 'c'},
+      {"emit-cpp", no_argument, nullptr, 'e'},
+      {"json", no_argument, nullptr, 'j'},
+      {"svd", required_argument, nullptr, 's'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   }};
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
-  bool diffGiven = false;
-  bool fieldsGiven = false;
+  Options options;
+  const auto mode = [&options](MapMode m, std::string_view name) {
+    if (options.mode && options.mode != m) {
+      return usageError(std::string(options.modeName) + " and " + std::string(name) +
+                        " cannot be used together");
+    }
+    options.mode = m;
+    options.modeName = name;
+    return 0;
+  };
   opterr = 0;
-  for (int c = 0; (c = getopt_long(argc, argv, "", longOptions.data(), nullptr)) != -1;) {
+  // A leading ':' tells a missing argument (':') from an unknown option ('?').
+  for (int c = 0; (c = getopt_long(argc, argv, ":", longOptions.data(), nullptr)) != -1;) {
+    int status = 0;
     switch (c) {
-      case 'd': diffGiven = true; break;
-      case 'f': fieldsGiven = true; break;
+      case 'd': status = mode(MapMode::Diff, "--diff"); break;
+      case 'f': status = mode(MapMode::Fields, "--fields"); break;
+      case 'l': status = mode(MapMode::List, "--list"); break;
+      case 'c': status = mode(MapMode::Check, "--check"); break;
+      case 'e': status = mode(MapMode::EmitCpp, "--emit-cpp"); break;
+      case 'j': options.json = true; break;
+      case 's':
+        if (options.svd) return usageError("--svd is given twice");
+        options.svd = optarg;
+        break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
+      case ':': return usageError("option '--svd' needs a FILE");
       default: return badOption(args);
     }
+    if (status != 0) return status;
   }
-  if (diffGiven && fieldsGiven) return usageError("--diff and --fields cannot be used together");
-  const std::span<char*> operands = args.subspan(static_cast<std::size_t>(optind));
-  if (diffGiven) return diff(out, operands);
-  if (fieldsGiven) return fields(out, operands);
-  return operands.empty() ? decodeLines(out) : compose(out, operands);
+  return run(options, out, args.subspan(static_cast<std::size_t>(optind)));
 }

@@ -116,23 +116,29 @@ struct HexLine {
   std::size_t size = 0;
 };
 
-// The line at the start of `bytes` if it has that shape, its eight digits
-// checked and read at once; nothing for any other line, or when fewer than
-// eleven bytes are there to look at. Such a line is also a good WORD for
-// parseNumber, with the same value.
-constexpr std::optional<HexLine> hexLine(std::string_view bytes) noexcept {
+// A hex number at the start of `bytes`, "0x" or "0X" and one to eight
+// digits, followed by `end`: its value and its length without `end`, its
+// eight digits checked and read at once. Nothing for anything else, or
+// when fewer than eleven bytes are there to look at. Such a number is also
+// good for parseNumber, with the same value.
+constexpr std::optional<HexLine> hexThen(std::string_view bytes, char end) noexcept {
   using namespace number_detail;
   constexpr std::size_t most = 8;
   if (bytes.size() < 3 + most || bytes[0] != '0' || (bytes[1] | 0x20) != 'x') return std::nullopt;
   const std::uint64_t v = firstEight(bytes.substr(2));
   const std::uint64_t others = ~hexDigitBytes(v) & highBits;  // the bytes that are no digit
   if (others == 0) {                                          // eight digits, the commonest case
-    if (bytes[2 + most] != '\n') return std::nullopt;
+    if (bytes[2 + most] != end) return std::nullopt;
     return HexLine{hexValue(v), 2 + most};
   }
   const auto digits = static_cast<std::size_t>(std::countr_zero(others)) / 8;
-  if (digits == 0 || bytes[2 + digits] != '\n') return std::nullopt;
+  if (digits == 0 || bytes[2 + digits] != end) return std::nullopt;
   return HexLine{hexValue(v << (8 * (most - digits))), 2 + digits};
+}
+
+// The line at the start of `bytes` if it is such a number alone.
+constexpr std::optional<HexLine> hexLine(std::string_view bytes) noexcept {
+  return hexThen(bytes, '\n');
 }
 
 }  // namespace regview

@@ -1,5 +1,7 @@
 #include "views.hpp"
 
+#include "map_views.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -13,14 +15,29 @@ namespace {
 
 // printf into a std::string. A C variadic function, so that the compiler
 // checks the arguments against the format as it does for printf.
+// Any length: a map's names are as long as its file makes them.
 __attribute__((format(printf, 1, 2))) std::string format(  // NOLINT(cert-dcl50-cpp)
     const char* pattern, ...) {
   std::array<char, 128> text{};
   std::va_list args;
   va_start(args, pattern);
+  std::va_list again;
+  va_copy(again, args);
   const int size = std::vsnprintf(text.data(), text.size(), pattern, args);
   va_end(args);
-  return {text.data(), size < 0 ? 0 : std::min(static_cast<std::size_t>(size), text.size() - 1)};
+  if (size < 0) {
+    va_end(again);
+    return {};
+  }
+  if (static_cast<std::size_t>(size) < text.size()) {
+    va_end(again);
+    return {text.data(), static_cast<std::size_t>(size)};
+  }
+  std::string long_(static_cast<std::size_t>(size) + 1, '\0');
+  std::vsnprintf(long_.data(), long_.size(), pattern, again);
+  va_end(again);
+  long_.pop_back();
+  return long_;
 }
 
 std::string bitSpan(unsigned lo, unsigned hi) {
@@ -44,50 +61,64 @@ std::string inBytes(unsigned lsb, unsigned msb) {
 }
 
 // A value of view `t` as the report shows it.
-std::string shown(Target t, std::uint64_t value) {
-  const bool hex = t.kind != Target::Kind::Field || Reg::rows[t.index].radix == cfgreg::Radix::Hex;
-  if (!hex) return format("%" PRIu64, value);
-  return format("0x%0*" PRIX64, static_cast<int>((targetBits(t) + 3) / 4), value);
-}
-
-std::uint64_t valueOf(Reg reg, Target t) {
-  switch (t.kind) {
-    case Target::Kind::Word: return reg.word();
-    case Target::Kind::Byte: return reg.get(static_cast<Reg::Byte>(t.index + 1));
-    case Target::Kind::Field: return reg.get(static_cast<Reg::Field>(t.index));
-  }
-  return 0;
+template <typename Views>
+std::string shown(const Views& views, Target t, std::uint64_t value) {
+  if (!views.hex(t)) return format("%" PRIu64, value);
+  return format("0x%0*" PRIX64, static_cast<int>((views.bits(t) + 3) / 4), value);
 }
 
 }  // namespace
 
-std::string fieldsListing() {
+template <typename Views>
+std::string fieldsListing(const Views& views) {
+  const std::size_t first = 1 + views.byteCount();  // the fields come after word and bytes
   std::size_t nameWidth = 0;
-  for (const auto& row : Reg::rows) nameWidth = std::max(nameWidth, row.name.size());
+  for (std::size_t i = first; i < views.count(); ++i) {
+    nameWidth = std::max(nameWidth, views.name(views.at(i)).size());
+  }
+  const auto digits = static_cast<int>(views.bits({}) / 4);
   std::string text;
-  for (const auto& row : Reg::rows) {
-    const unsigned msb = row.lsb + row.width - 1;
-    const auto mask = static_cast<std::uint64_t>(Reg::bitRange(row.field).mask());
-    text +=
-        format("%-*.*s  %-10s  width %-2u  mask 0x%0*" PRIX64 "  ", static_cast<int>(nameWidth),
-               static_cast<int>(row.name.size()), row.name.data(), bitSpan(row.lsb, msb).c_str(),
-               row.width, static_cast<int>(Reg::storageBits / 4), mask);
-    text += inBytes(row.lsb, msb) + "\n";
+  for (std::size_t i = first; i < views.count(); ++i) {
+    const Target t = views.at(i);
+    const std::string_view name = views.name(t);
+    const unsigned lsb = views.lsb(t);
+    const unsigned msb = lsb + views.bits(t) - 1;
+    const std::uint64_t mask = cfgreg::BitRange<std::uint64_t>{lsb, views.bits(t)}.mask();
+    text += format("%-*.*s  %-10s  width %-2u  mask 0x%0*" PRIX64 "  ", static_cast<int>(nameWidth),
+                   static_cast<int>(name.size()), name.data(), bitSpan(lsb, msb).c_str(),
+                   views.bits(t), digits, mask);
+    text += inBytes(lsb, std::min(msb, views.bits({}) - 1));
+    text += views.note(t);
+    text += '\n';
   }
   return text;
 }
 
-std::string differences(Reg from, Reg to) {  // NOLINT(bugprone-easily-swappable-parameters)
+template <typename Views>
+std::string differences(const Views& views, typename Views::Value from,
+                        typename Views::Value to) {  // NOLINT(bugprone-easily-swappable-parameters)
   std::string text;
-  for (std::size_t i = 0; i < targetCount; ++i) {
-    const Target t = targetAt(i);
-    const std::uint64_t a = valueOf(from, t);
-    const std::uint64_t b = valueOf(to, t);
+  for (std::size_t i = 0; i < views.count(); ++i) {
+    const Target t = views.at(i);
+    const std::uint64_t a = views.read(from, t);
+    const std::uint64_t b = views.read(to, t);
     if (a != b) {
-      text += std::string(targetName(t)) + ": " + shown(t, a) + " -> " + shown(t, b) + "\n";
+      text += std::string(views.name(t)) + ": " + shown(views, t, a) + " -> " + shown(views, t, b) +
+              "\n";
     }
   }
   return text;
+}
+
+template std::string fieldsListing(const ConfigViews&);
+template std::string fieldsListing(const MapViews&);
+template std::string differences(const ConfigViews&, Reg, Reg);
+template std::string differences(const MapViews&, std::uint64_t, std::uint64_t);
+
+std::string fieldsListing() { return fieldsListing(ConfigViews{}); }
+
+std::string differences(Reg from, Reg to) {  // NOLINT(bugprone-easily-swappable-parameters)
+  return differences(ConfigViews{}, from, to);
 }
 
 }  // namespace regview

@@ -1,6 +1,7 @@
-// The texts regview makes from the layout table besides the report: the
-// register map (--fields) and the views that differ between two values
-// (--diff).
+// The texts regview makes from a register's views besides the report: the
+// register's fields (--fields) and the views that differ between two
+// values (--diff), for the configuration register (ConfigViews) and for a
+// register of a map (MapViews) alike.
 #pragma once
 
 #include <string>
@@ -9,11 +10,16 @@
 
 namespace regview {
 
-// One line per field: name, bits, width, mask and where it lies in the bytes.
+// One line per field, in the report's order: name, bits, width, mask and
+// where it lies in the bytes, then what views.note() adds about it.
+template <typename Views>
+std::string fieldsListing(const Views& views);
 std::string fieldsListing();
 
 // One line per view that differs, in the report's order and radix: the word,
 // then each byte, then each field, as "name: old -> new". Empty if equal.
+template <typename Views>
+std::string differences(const Views& views, typename Views::Value from, typename Views::Value to);
 std::string differences(Reg from, Reg to);
 
 }  // namespace regview

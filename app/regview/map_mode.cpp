@@ -1,0 +1,393 @@
+#include "map_mode.hpp"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cli.hpp"
+#include "input.hpp"
+#include "json.hpp"
+#include "map_views.hpp"
+#include "number.hpp"
+#include "operands.hpp"
+#include "regmap/emit_cpp.hpp"
+#include "regmap/load.hpp"
+#include "regmap/report.hpp"
+#include "views.hpp"
+
+namespace regview {
+
+namespace {
+
+constexpr int kDiffer = 1;
+constexpr int kDiffTrouble = 2;
+
+std::string hexWord(std::uint64_t value, unsigned digits) {
+  std::array<char, 20> text{};
+  std::snprintf(text.data(), text.size(), "0x%0*" PRIX64, static_cast<int>(digits), value);
+  return text.data();
+}
+
+std::string addressText(std::uint64_t address) {
+  return hexWord(address, address > 0xFFFFFFFF ? 16 : 8);
+}
+
+// `*` for any run of characters, `?` for any one, every other character
+// for itself: paths hold brackets (DMA.CH[2].CTRL), which stand for
+// themselves, so that DMA.CH[2].* is the registers of that element.
+bool globMatch(std::string_view pattern, std::string_view text) {
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;  // the last '*' seen, and where it began to match
+  std::size_t from = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      from = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++from;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The device, with what every mode needs of it: the file's name, the
+// reports of its registers (made when first asked for), and the texts
+// that point to --fields.
+class Map {
+ public:
+  Map(std::string file, regmap::Device device)
+      : file_{std::move(file)}, device_{std::move(device)}, reports_(device_.registers().size()) {}
+
+  [[nodiscard]] const regmap::Device& device() const noexcept { return device_; }
+  [[nodiscard]] const std::string& file() const noexcept { return file_; }
+
+  const regmap::RegisterReport& report(const regmap::Register& reg) {
+    auto& slot = reports_[static_cast<std::size_t>(&reg - device_.registers().data())];
+    if (!slot) slot = std::make_unique<regmap::RegisterReport>(reg);
+    return *slot;
+  }
+
+  // The command that lists a register's fields.
+  [[nodiscard]] std::string fieldsCommand(const regmap::Register& reg) const {
+    return "regview --svd " + printable(file_) + " --fields " + std::string(reg.path);
+  }
+
+  // The register at `path`, or an error that names the path and the
+  // nearest one there is.
+  const regmap::Register* find(std::string_view path, std::string& error) const {
+    if (const regmap::Register* reg = device_.find(path)) return reg;
+    const auto registers = device_.registers();
+    const std::string_view near = nearestAmong(
+        path, registers.size(), [&registers](std::size_t i) { return registers[i].path; });
+    error = quoted(path) + ": " + printable(file_) + " has no register of that path";
+    error += near.empty() ? "; regview --svd FILE --list gives them"
+                          : "; did you mean '" + std::string(near) + "'?";
+    return nullptr;
+  }
+
+ private:
+  std::string file_;
+  regmap::Device device_;
+  std::vector<std::unique_ptr<regmap::RegisterReport>> reports_;
+};
+
+// Writes the report of `word` in `reg`, as text or as JSON.
+void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word,
+                 bool json) {
+  const regmap::RegisterReport& report = map.report(reg);
+  if (json) {
+    std::string text;
+    json::appendReport(
+        text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
+          const regmap::Field& f = *report.fields()[i];
+          return json::Field{f.name, f.lsb, f.width, f.extract(word), report.valueName(i, word)};
+        });
+    out.write(text);
+  } else if (report.capacity() <= Output::capacity) {
+    out.commit(report.write(word, out.reserve(report.capacity())));
+  } else {  // a report larger than the whole buffer: names can be that long
+    std::vector<char> text(report.capacity());
+    out.write({text.data(), report.write(word, text)});
+  }
+}
+
+// One request to decode: a register and a word for each report, or what
+// was wrong.
+struct Decoded {
+  std::vector<std::pair<const regmap::Register*, std::uint64_t>> reports;
+  std::string error;
+};
+
+// The operands of a command line or of a line of input:
+// PATH [WORD] [NAME=VALUE]..., or ADDRESS WORD for each register there.
+// next() gives the operands after the first, then nothing.
+template <typename Next>
+Decoded decode(Map& map, std::string_view first, Next next) {
+  Decoded result;
+  const Number address = parseNumber(first);
+  if (address.error == NumberError::None) {
+    const std::optional<std::string_view> word = next();
+    if (!word) {
+      result.error = quoted(first) + ": give an ADDRESS a WORD, or use the register's PATH";
+      return result;
+    }
+    if (const std::optional<std::string_view> extra = next()) {
+      result.error =
+          quoted(*extra) + ": an ADDRESS takes a WORD alone; to write fields, use the PATH";
+      return result;
+    }
+    const auto registers = map.device().at(address.value);
+    if (registers.empty()) {
+      result.error = quoted(first) + ": " + printable(map.file()) +
+                     " has no register at that address; regview --svd FILE --list gives them";
+      return result;
+    }
+    for (const regmap::Register* reg : registers) {
+      const std::string command = map.fieldsCommand(*reg);
+      const MapViews views(map.report(*reg), command);
+      BasicOperandSet<MapViews> set(views);
+      if (!set.add(*word)) {
+        result.error = std::string(reg->path) + ": " + describe(set.error(), views);
+        return result;
+      }
+      result.reports.emplace_back(reg, set.value());
+    }
+    return result;
+  }
+  const regmap::Register* reg = map.find(first, result.error);
+  if (reg == nullptr) return result;
+  const std::string command = map.fieldsCommand(*reg);
+  const MapViews views(map.report(*reg), command);
+  BasicOperandSet<MapViews> set(views);
+  for (std::optional<std::string_view> operand; (operand = next());) {
+    if (!set.add(*operand)) {
+      result.error = describe(set.error(), views);
+      return result;
+    }
+  }
+  result.reports.emplace_back(reg, set.value());
+  return result;
+}
+
+// The operands of a command line, one after another.
+struct Arguments {
+  std::span<char*> rest;
+  std::optional<std::string_view> operator()() {
+    if (rest.empty()) return std::nullopt;
+    const std::string_view operand = rest.front();
+    rest = rest.subspan(1);
+    return operand;
+  }
+};
+
+int compose(Map& map, Output& out, std::span<char*> operands, bool json) {
+  Arguments next{operands.subspan(1)};
+  const Decoded decoded = decode(map, operands.front(), next);
+  if (!decoded.error.empty()) return usageError(decoded.error);
+  for (const auto& [reg, word] : decoded.reports) writeReport(out, map, *reg, word, json);
+  return finish(out, 0);
+}
+
+// A line of a register dump, ADDRESS WORD, with a register there that the
+// WORD fits: its reports, written without the views that operands and
+// their errors need. False for any other line, which decode() then takes,
+// with the same reports or the error.
+bool quickAddressLine(Map& map, Output& out, std::string_view text, bool json) {
+  const Number address = parseNumber(nextOperand(text));
+  const Number word = parseNumber(nextOperand(text));
+  if (address.error != NumberError::None || word.error != NumberError::None ||
+      !nextOperand(text).empty()) {
+    return false;
+  }
+  const auto registers = map.device().at(address.value);
+  if (registers.empty()) return false;
+  for (const regmap::Register* reg : registers) {
+    if (word.value > cfgreg::BitRange<std::uint64_t>{0, reg->size}.maxValue()) return false;
+  }
+  for (const regmap::Register* reg : registers) writeReport(out, map, *reg, word.value, json);
+  return true;
+}
+
+// The fast path of a register dump: lines of "0x" and up to eight hex
+// digits, a blank, and the same again, read straight from what `reader`
+// holds. It stops at any other line, which the general path then takes.
+template <typename Reader>
+void decodeQuickAddressLines(Reader& reader, Map& map, Output& out) {
+  std::string_view rest = reader.pending();
+  std::size_t lines = 0;
+  for (;; ++lines) {
+    const std::optional<HexLine> address = hexThen(rest, ' ');
+    if (!address) break;
+    const std::optional<HexLine> word = hexThen(rest.substr(address->size + 1), '\n');
+    if (!word) break;
+    const auto registers = map.device().at(address->value);
+    const auto fits = [w = word->value](const regmap::Register* r) {
+      return w <= cfgreg::BitRange<std::uint64_t>{0, r->size}.maxValue();
+    };
+    if (registers.empty() || !std::ranges::all_of(registers, fits)) break;
+    for (const regmap::Register* reg : registers) writeReport(out, map, *reg, word->value, false);
+    if (out.error() != 0) break;
+    rest.remove_prefix(address->size + 1 + word->size + 1);
+  }
+  reader.take(rest, lines);
+}
+
+// One report per line of standard input, or one per register at an
+// ADDRESS.
+int decodeLines(Map& map, Output& out, bool json) {
+  return decodeInput(
+      out,
+      [&](std::string_view text) -> std::string {
+        if (quickAddressLine(map, out, text, json)) return {};
+        const std::string_view first = nextOperand(text);
+        if (first.empty()) return {};  // blank, or a comment
+        const Decoded decoded = decode(map, first, [&text]() -> std::optional<std::string_view> {
+          const std::string_view operand = nextOperand(text);
+          if (operand.empty()) return std::nullopt;
+          return operand;
+        });
+        for (const auto& [reg, word] : decoded.reports) writeReport(out, map, *reg, word, json);
+        return decoded.error;
+      },
+      [&](auto& reader) {
+        if (!json) decodeQuickAddressLines(reader, map, out);
+      });
+}
+
+int diff(Map& map, Output& out, std::span<char*> operands) {
+  if (operands.size() != 3) return usageError("--diff needs a PATH and two WORDs");
+  std::string error;
+  const regmap::Register* reg = map.find(operands[0], error);
+  if (reg == nullptr) return usageError(error);
+  const std::string command = map.fieldsCommand(*reg);
+  const MapViews views(map.report(*reg), command);
+  std::array<std::uint64_t, 2> words{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string_view operand = operands[i + 1];
+    if (operand.find('=') != std::string_view::npos) {
+      return usageError(quoted(operand) + ": --diff takes two WORDs, not NAME=VALUE");
+    }
+    BasicOperandSet<MapViews> set(views);
+    if (!set.add(operand)) return usageError(describe(set.error(), views));
+    words[i] = set.value();
+  }
+  const std::string text = differences(views, words[0], words[1]);
+  out.write(text);
+  return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
+}
+
+int fields(Map& map, Output& out, std::span<char*> operands) {
+  if (operands.size() != 1) return usageError("--fields needs the PATH of one register");
+  std::string error;
+  const regmap::Register* reg = map.find(operands[0], error);
+  if (reg == nullptr) return usageError(error);
+  const std::string command = map.fieldsCommand(*reg);
+  out.write(fieldsListing(MapViews(map.report(*reg), command)));
+  return finish(out, 0);
+}
+
+// Each register whose path matches: path, address, size, access, reset value.
+int list(const Map& map, Output& out, std::span<char*> operands) {
+  if (operands.size() > 1) return usageError("--list takes one PATTERN at most");
+  const std::string_view pattern = operands.empty() ? "*" : operands[0];
+  std::vector<const regmap::Register*> shown;
+  std::size_t pathWidth = 0;
+  for (const regmap::Register& reg : map.device().registers()) {
+    if (!globMatch(pattern, reg.path)) continue;
+    shown.push_back(&reg);
+    pathWidth = std::max(pathWidth, reg.path.size());
+  }
+  std::string line;
+  for (const regmap::Register* reg : shown) {
+    line.assign(reg->path);
+    line.append(pathWidth - reg->path.size() + 2, ' ');
+    line += addressText(reg->address) + "  " + std::to_string(reg->size) +
+            (reg->size < 10 ? "   " : "  ");
+    const std::string_view access = regmap::accessName(reg->access);
+    line += access;
+    line.append(16 - std::min<std::size_t>(access.size(), 14), ' ');
+    line += hexWord(reg->resetValue, reg->size / 4) + "\n";
+    out.write(line);
+  }
+  return finish(out, 0);
+}
+
+// Every flaw, as a compiler lists its findings; 1 if any is an error.
+int check(const Map& map, Output& out, std::span<char*> operands) {
+  if (!operands.empty()) return usageError("--check takes no operands");
+  bool error = false;
+  for (const regmap::Diagnostic& d : map.device().diagnostics()) {
+    const bool isError = d.severity == regmap::Diagnostic::Severity::Error;
+    error = error || isError;
+    out.write(printable(map.file()) + ":" + std::to_string(d.line) +
+              (isError ? ": error: " : ": warning: ") + d.message + "\n");
+  }
+  return finish(out, error ? kFailed : 0);
+}
+
+int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
+  std::vector<std::string_view> selected;
+  const auto peripherals = map.device().peripherals();
+  for (const char* operand : operands) {
+    const std::string_view name = operand;
+    const bool known =
+        std::ranges::any_of(peripherals, [name](const auto& p) { return p.name == name; });
+    if (!known) {
+      const std::string_view near = nearestAmong(
+          name, peripherals.size(), [&peripherals](std::size_t i) { return peripherals[i].name; });
+      return usageError(quoted(name) + ": " + printable(map.file()) +
+                        " has no peripheral of that name" +
+                        (near.empty() ? "" : "; did you mean '" + std::string(near) + "'?"));
+    }
+    selected.push_back(name);
+  }
+  const std::string_view file = map.file();
+  const std::size_t slash = file.rfind('/');
+  const std::string source(slash == std::string_view::npos ? file : file.substr(slash + 1));
+  const regmap::Generated generated = regmap::emitCpp(map.device(), source, selected);
+  for (const regmap::Generated::Warning& w : generated.warnings) {
+    warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
+  }
+  out.write(generated.header);
+  return finish(out, 0);
+}
+
+}  // namespace
+
+int runMap(const MapRequest& request, Output& out) {
+  // Only the header shows descriptions, as comments.
+  regmap::Loaded loaded =
+      regmap::loadSvdFile(request.file, {.descriptions = request.mode == MapMode::EmitCpp});
+  if (!loaded) {
+    const regmap::LoadError& e = loaded.error();
+    warn(printable(request.file) + (e.line == 0 ? "" : ":" + std::to_string(e.line)) + ": " +
+         e.message);
+    return kUsage;
+  }
+  Map map(request.file, std::move(loaded).device());
+  switch (request.mode) {
+    case MapMode::Decode:
+      return request.operands.empty() ? decodeLines(map, out, request.json)
+                                      : compose(map, out, request.operands, request.json);
+    case MapMode::Diff: return diff(map, out, request.operands);
+    case MapMode::Fields: return fields(map, out, request.operands);
+    case MapMode::List: return list(map, out, request.operands);
+    case MapMode::Check: return check(map, out, request.operands);
+    case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+  }
+  return kUsage;
+}
+
+}  // namespace regview

@@ -1,0 +1,113 @@
+#include "map_views.hpp"
+
+namespace regview {
+
+namespace {
+
+// A value in decimal, or, where some of its bits may be anything, as SVD
+// writes it: #, then each bit 0, 1 or x.
+std::string pattern(const regmap::EnumValue& v, unsigned width) {
+  const std::uint64_t bits = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
+  if ((v.care & bits) == bits) return std::to_string(v.value);
+  std::string text = "#";
+  for (unsigned bit = width; bit-- > 0;) {
+    text += ((v.care >> bit) & 1U) == 0 ? 'x' : ((v.value >> bit) & 1U) != 0 ? '1' : '0';
+  }
+  return text;
+}
+
+}  // namespace
+
+Target MapViews::at(std::size_t i) const noexcept {
+  if (i == 0) return {Target::Kind::Word, 0};
+  if (i <= byteCount()) return {Target::Kind::Byte, static_cast<unsigned>(i - 1)};
+  return {Target::Kind::Field, static_cast<unsigned>(i - 1 - byteCount())};
+}
+
+std::string_view MapViews::name(Target t) const noexcept {
+  switch (t.kind) {
+    case Target::Kind::Word: return "word";
+    case Target::Kind::Byte: return operand_detail::byteNames[t.index];
+    case Target::Kind::Field: return field(t).name;
+  }
+  return {};
+}
+
+unsigned MapViews::bits(Target t) const noexcept {
+  switch (t.kind) {
+    case Target::Kind::Word: return reg().size;
+    case Target::Kind::Byte: return 8;
+    case Target::Kind::Field: return field(t).width;
+  }
+  return 0;
+}
+
+unsigned MapViews::lsb(Target t) const noexcept {
+  switch (t.kind) {
+    case Target::Kind::Word: return 0;
+    case Target::Kind::Byte: return 8 * t.index;
+    case Target::Kind::Field: return field(t).lsb;
+  }
+  return 0;
+}
+
+std::optional<Target> MapViews::byName(std::string_view name) const noexcept {
+  for (std::size_t i = 0; i < count(); ++i) {
+    if (this->name(at(i)) == name) return at(i);
+  }
+  return std::nullopt;
+}
+
+MapViews::Value MapViews::written(Value v, Target t, std::uint64_t x) const noexcept {
+  if (t.kind == Target::Kind::Word) return x;
+  const cfgreg::BitRange<std::uint64_t> range{lsb(t), bits(t)};
+  return (v & ~range.mask()) | range.place(x);
+}
+
+std::uint64_t MapViews::read(Value v, Target t) const noexcept {
+  return cfgreg::BitRange<std::uint64_t>{lsb(t), bits(t)}.extract(v);
+}
+
+// As the report shows them: a field of up to 3 bits in decimal.
+bool MapViews::hex(Target t) const noexcept {
+  return t.kind != Target::Kind::Field || field(t).width > 3;
+}
+
+// Its access, and the values it has names for: "read-write; 0=Off 1=On".
+std::string MapViews::note(Target t) const {
+  if (t.kind != Target::Kind::Field) return {};
+  const regmap::Field& f = field(t);
+  std::string text = "  ";
+  text += regmap::accessName(f.access);
+  const char* separator = "; ";
+  for (const regmap::EnumSet& set : f.enums) {
+    for (const regmap::EnumValue& v : set.values) {
+      text += separator;
+      separator = " ";
+      text += v.isDefault ? std::string("other") : pattern(v, f.width);
+      text += "=";
+      text += v.name;
+    }
+  }
+  return text;
+}
+
+const regmap::EnumSet* MapViews::writeValues(Target t) const noexcept {
+  return t.kind == Target::Kind::Field ? field(t).writeValues() : nullptr;
+}
+
+std::size_t MapViews::valueNameCount(Target t) const noexcept {
+  const regmap::EnumSet* set = writeValues(t);
+  return set == nullptr ? 0 : set->values.size();
+}
+
+std::string_view MapViews::valueName(Target t, std::size_t i) const noexcept {
+  const regmap::EnumValue& v = writeValues(t)->values[i];
+  return v.isDefault ? std::string_view{} : v.name;  // a default names no one value
+}
+
+std::uint64_t MapViews::valueOfName(Target t, std::size_t i) const noexcept {
+  return writeValues(t)->values[i].value;
+}
+
+}  // namespace regview
