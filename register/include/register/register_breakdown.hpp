@@ -390,7 +390,20 @@ constexpr std::size_t writeFixed(Reg reg, std::span<char> out) noexcept {
   } else {
     std::memcpy(out.data(), sk.text.data(), sk.text.size());
   }
+#ifdef __OPTIMIZE_SIZE__
+  // Built for size (-Os, as for a microcontroller): one loop over the
+  // slots, whose code is written once instead of once a slot.
+  for (const auto& placed : sk.slots) {
+    const std::uint64_t value = valueOf(reg, placed.slot);
+    if (placed.slot.radix == Radix::Hex) {
+      writeHex(out.subspan(placed.at, placed.slot.digits), value);
+    } else {
+      out[placed.at] = static_cast<char>('0' + value);
+    }
+  }
+#else
   fillSlots(reg, out, std::make_index_sequence<sk.slots.size()>{});
+#endif
   return sk.text.size();
 }
 
