@@ -356,9 +356,10 @@ constexpr bool verify() noexcept {
 
 }  // namespace layout_checks
 
-template <RegisterLayout Layout>
+template <RegisterLayout L>
 class Register {
  public:
+  using Layout = L;
   using Storage = typename Layout::Storage;
   using Field = typename Layout::Field;
   using Byte = BytesOf<Storage>;

@@ -32,6 +32,7 @@ namespace cfgreg {
 // Where a register is: a constant address, known when the program is built.
 template <std::uintptr_t Address>
 struct FixedAddress {
+  static constexpr std::uintptr_t address = Address;
   template <typename Storage>
   [[nodiscard]] static volatile Storage* storage() noexcept {
     // An address from the device's memory map; the one cast in the library.
@@ -60,6 +61,7 @@ class MappedRegister {
  public:
   using Register = Reg;
   using Storage = typename Reg::Storage;
+  using Place = Location;
 
   constexpr MappedRegister() noexcept = default;
   constexpr explicit MappedRegister(Location location) noexcept : location_{location} {}
