@@ -317,6 +317,7 @@ class Emitter {
         "\";\n  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::",
         covered == all ? "Complete" : "Partial",
         ";\n  static constexpr cfgreg::Access access = ", accessOf(r.access),
+        ";\n  static constexpr Storage resetValue = ", hexLiteral(r.resetValue, r.size),
         ";\n  static constexpr std::array<cfgreg::FieldRow<Field>, ", kept.size(), "> rows{{\n");
     for (std::size_t i = 0; i < kept.size(); ++i) {
       const Field& f = *kept[i];
@@ -330,9 +331,9 @@ class Emitter {
       if (!f.description.empty()) out_ += cat("  // ", comment(f.description));
       out_ += '\n';
     }
-    out_ += cat(
-        "  }};\n};\nusing Register = cfgreg::Register<Layout>;\ninline constexpr Register reset{",
-        hexLiteral(r.resetValue, r.size), "};\n");
+    out_ +=
+        "  }};\n};\nusing Register = cfgreg::Register<Layout>;\n"
+        "inline constexpr Register reset{Layout::resetValue};\n";
     Scope valueIds{"Field", "Layout", "Register", "reset", "at"};
     for (std::size_t i = 0; i < kept.size(); ++i) values(*kept[i], valueIds.take(names[i]), r.size);
   }

@@ -1,0 +1,19 @@
+# Writes the C++ header that REGVIEW generates from SVD into OUT; with
+# EXPECTED, also checks that it is that file byte for byte.
+#   cmake -DREGVIEW=PROGRAM -DSVD=FILE -DOUT=HEADER [-DEXPECTED=HEADER] -P emit_header.cmake
+get_filename_component(dir "${SVD}" DIRECTORY)
+get_filename_component(name "${SVD}" NAME)
+# From the file's folder, as a user would run it: the header names the file.
+execute_process(COMMAND "${REGVIEW}" --svd "${name}" --emit-cpp
+  WORKING_DIRECTORY "${dir}" OUTPUT_FILE "${OUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "regview --svd ${SVD} --emit-cpp failed (${status})")
+endif()
+if(EXPECTED)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}" "${EXPECTED}"
+    RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${EXPECTED} is not what regview generates from ${SVD}; generate it "
+                        "again: (cd ${dir} && regview --svd ${name} --emit-cpp) > ${EXPECTED}")
+  endif()
+endif()
