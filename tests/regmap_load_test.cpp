@@ -296,7 +296,7 @@ std::string nested(const std::string& open, const std::string& close, int depth,
   return text;
 }
 
-const std::string kRegister =
+constexpr std::string_view kRegister =
     "<register><name>R</name><addressOffset>0</addressOffset></register>\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,10 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register><name>R</name><addressOffset>0</addressOffset><fields>\n"
                            "<field><name>F</name></field>\n</fields></register>\n"),
                 9, "<field> without <bitOffset, lsb and msb, or bitRange>"},
-        BadCase{
-            "DerivedFromNothing",
-            deviceWith(kRegister + "<register derivedFrom=\"NOPE\"><name>S</name></register>\n"), 9,
-            "register 'S' is derived from 'NOPE', which names no register"},
+        BadCase{"DerivedFromNothing",
+                deviceWith(std::string(kRegister) +
+                           "<register derivedFrom=\"NOPE\"><name>S</name></register>\n"),
+                9, "register 'S' is derived from 'NOPE', which names no register"},
         BadCase{"DerivedCycle",
                 deviceWith("<register derivedFrom=\"B\"><name>A</name></register>\n"
                            "<register derivedFrom=\"A\"><name>B</name></register>\n"),
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "elements are nested more than 64 deep"},
         BadCase{"ClustersTooDeep",
                 deviceWith(nested("<cluster><name>C</name><addressOffset>0</addressOffset>\n",
-                                  "</cluster>\n", 40, kRegister)),
+                                  "</cluster>\n", 40, std::string(kRegister))),
                 40, "clusters are nested more than 32 deep"},
         BadCase{"DimTooLarge",
                 deviceWith("<register>\n<dim>2000000</dim><dimIncrement>4</dimIncrement>"
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith(nested(
                     "<cluster><dim>10000</dim><dimIncrement>0</dimIncrement><name>C[%s]</name>"
                     "<addressOffset>0</addressOffset>\n",
-                    "</cluster>\n", 3, kRegister)),
+                    "</cluster>\n", 3, std::string(kRegister))),
                 9, "the file expands to more than 1000000"},
         BadCase{"DimWithoutIncrement",
                 deviceWith("<register>\n<dim>2</dim><name>R[%s]</name><addressOffset>0</"

@@ -95,8 +95,9 @@ std::string fieldsListing(const Views& views) {
 }
 
 template <typename Views>
-std::string differences(const Views& views, typename Views::Value from,
-                        typename Views::Value to) {  // NOLINT(bugprone-easily-swappable-parameters)
+std::string differences(const Views& views,
+                        // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                        typename Views::Value from, typename Views::Value to) {
   std::string text;
   for (std::size_t i = 0; i < views.count(); ++i) {
     const Target t = views.at(i);

@@ -47,10 +47,10 @@ std::string_view StringStore::keep(std::string_view text) {
   constexpr std::size_t kChunk = std::size_t{1} << 16;
   if (capacity_ - used_ < text.size()) {
     capacity_ = std::max(kChunk, text.size());
-    chunks_.push_back(std::make_unique<char[]>(capacity_));
+    chunks_.push_back(std::make_unique<char[]>(capacity_));  // NOLINT(*-avoid-c-arrays): a buffer
     used_ = 0;
   }
-  char* at = chunks_.back().get() + used_;
+  char* at = std::span(chunks_.back().get(), capacity_).subspan(used_).data();
   std::memcpy(at, text.data(), text.size());
   used_ += text.size();
   return {at, text.size()};

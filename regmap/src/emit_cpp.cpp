@@ -115,7 +115,7 @@ std::string comment(std::string_view text) {
   return std::string(text);
 }
 
-std::string hexLiteral(std::uint64_t value, unsigned bits) {
+std::string hexLiteral(std::uint64_t value, unsigned bits) {  // NOLINT(*-swappable-parameters)
   std::string digits(bits / 4, '0');
   for (std::size_t i = digits.size(); i > 0; value >>= 4)
     digits[--i] = "0123456789ABCDEF"[value & 0xF];

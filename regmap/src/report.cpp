@@ -134,7 +134,7 @@ struct SegmentBuilder {
     for (std::uint64_t v = 0; v <= segment.mask; ++v) {
       line.assign(report.text_, segment.offset, segment.size);
       if (n.hex) {
-        cfgreg::report_detail::writeHex({line.data() + n.at, n.digits}, v);
+        cfgreg::report_detail::writeHex(std::span(line).subspan(n.at, n.digits), v);
       } else {
         line[n.at] = static_cast<char>('0' + v);
       }
@@ -179,6 +179,7 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg} {
   capacity_ += kSpare;
 }
 
+// NOLINTNEXTLINE(*-swappable-parameters): a field, and the word it is in
 std::string_view RegisterReport::valueName(std::size_t index, std::uint64_t word) const noexcept {
   const Field& f = *fields_[index];
   const std::uint64_t value = f.extract(word);
@@ -198,8 +199,11 @@ namespace {
 // Copies `size` bytes, and up to 15 more, in pieces of 16: a few moves
 // with no branch on the size for the short texts of a report. Both the
 // texts copied from and the room written to have that much to spare.
-[[gnu::always_inline]] inline void copyText(char* to, const char* from, std::size_t size) noexcept {
-  for (std::size_t at = 0; at < size; at += kSpare) std::memcpy(to + at, from + at, kSpare);
+[[gnu::always_inline]] inline void copyText(std::span<char> to, std::span<const char> from,
+                                            std::size_t size) noexcept {
+  for (std::size_t at = 0; at < size; at += kSpare) {
+    std::memcpy(to.subspan(at).data(), from.subspan(at).data(), kSpare);
+  }
 }
 
 }  // namespace
@@ -207,18 +211,19 @@ namespace {
 std::size_t RegisterReport::write(std::uint64_t word, std::span<char> out) const noexcept {
   std::size_t size = 0;
   for (const Segment& segment : segments_) {
+    const std::span<const char> names(namesText_);
     if (segment.whole) {
       const Shown shown = shownNames_[segment.table + ((word >> segment.shift) & segment.mask)];
-      copyText(out.data() + size, namesText_.data() + shown.offset, shown.size);
+      copyText(out.subspan(size), names.subspan(shown.offset), shown.size);
       size += shown.size;
       continue;
     }
-    char* const at = out.data() + size;
-    copyText(at, text_.data() + segment.offset, segment.size);
+    const std::span<char> at = out.subspan(size);
+    copyText(at, std::span<const char>(text_).subspan(segment.offset), segment.size);
     for (const Number& n : std::span(numbers_).subspan(segment.firstNumber, segment.numberCount)) {
       const std::uint64_t value = (word >> n.shift) & n.mask;
       if (n.hex) {
-        cfgreg::report_detail::writeHex({at + n.at, n.digits}, value);
+        cfgreg::report_detail::writeHex(at.subspan(n.at, n.digits), value);
       } else {
         at[n.at] = static_cast<char>('0' + value);  // a field of up to 3 bits
       }
@@ -227,7 +232,7 @@ std::size_t RegisterReport::write(std::uint64_t word, std::span<char> out) const
     if (segment.last) break;
     if (segment.tabled) {
       const Shown shown = shownNames_[segment.table + ((word >> segment.shift) & segment.mask)];
-      copyText(out.data() + size, namesText_.data() + shown.offset, shown.size);
+      copyText(out.subspan(size), names.subspan(shown.offset), shown.size);
       size += shown.size;
     } else {
       size +=

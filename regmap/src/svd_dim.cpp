@@ -55,30 +55,32 @@ DimNames::DimNames(std::string_view name, const Dim& dim, Failure& failure) : na
   }
   const std::string_view index = trimmed(dim.index);
   if (index.empty()) return;  // 0 to count-1
+  const bool range =
+      index.find(',') == std::string_view::npos && index.find('-') != std::string_view::npos;
+  const std::string_view fault = range ? readRange(index) : readList(index);
+  if (!fault.empty()) failure = {dim.line, cat("<dimIndex> ", index, fault)};
+}
+
+std::string_view DimNames::readRange(std::string_view index) {
   const std::size_t dash = index.find('-');
-  if (index.find(',') == std::string_view::npos && dash != std::string_view::npos) {
-    const std::string_view from = index.substr(0, dash);
-    const std::string_view to = index.substr(dash + 1);
-    if (isLetter(from) && isLetter(to) && from[0] <= to[0]) {
-      letters_ = true;
-      first_ = static_cast<unsigned char>(from[0]);
-      if (count_ != static_cast<std::uint64_t>(to[0] - from[0]) + 1) {
-        failure = {dim.line, cat("<dimIndex> ", index, " does not have <dim> entries")};
-      }
-      return;
-    }
+  const std::string_view from = index.substr(0, dash);
+  const std::string_view to = index.substr(dash + 1);
+  std::uint64_t last = 0;
+  if (isLetter(from) && isLetter(to) && from[0] <= to[0]) {
+    letters_ = true;
+    first_ = static_cast<unsigned char>(from[0]);
+    last = static_cast<unsigned char>(to[0]);
+  } else {
     const auto low = decimal(from);
     const auto high = decimal(to);
-    if (!low || !high || *low > *high) {
-      failure = {dim.line, cat("<dimIndex> ", index, " is not a range like 0-7 or A-D")};
-      return;
-    }
+    if (!low || !high || *low > *high) return " is not a range like 0-7 or A-D";
     first_ = *low;
-    if (*high - *low != count_ - 1) {
-      failure = {dim.line, cat("<dimIndex> ", index, " does not have <dim> entries")};
-    }
-    return;
+    last = *high;
   }
+  return last - first_ == count_ - 1 ? "" : " does not have <dim> entries";
+}
+
+std::string_view DimNames::readList(std::string_view index) {
   for (std::string_view rest = index;;) {
     const std::size_t comma = rest.find(',');
     entries_.push_back(trimmed(rest.substr(0, comma)));
@@ -86,14 +88,13 @@ DimNames::DimNames(std::string_view name, const Dim& dim, Failure& failure) : na
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  if (entries_.size() != count_ || entries_.back().empty()) {
-    failure = {dim.line, cat("<dimIndex> ", index, " does not have <dim> entries")};
-  }
+  return entries_.size() == count_ && !entries_.back().empty() ? ""
+                                                               : " does not have <dim> entries";
 }
 
 std::string DimNames::index(std::uint64_t i) const {
-  if (!entries_.empty()) return std::string(entries_[i]);
-  if (letters_) return std::string(1, static_cast<char>(first_ + i));
+  if (!entries_.empty()) return std::string{entries_[i]};
+  if (letters_) return {static_cast<char>(first_ + i)};  // the one letter
   return std::to_string(first_ + i);
 }
 

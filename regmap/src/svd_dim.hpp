@@ -31,6 +31,9 @@ class DimNames {
 
  private:
   [[nodiscard]] std::string index(std::uint64_t i) const;
+  // dimIndex as a range or a list; what is wrong with it, or nothing.
+  std::string_view readRange(std::string_view index);
+  std::string_view readList(std::string_view index);
 
   std::string_view name_;
   std::string_view before_;  // the name around its %s, or [%s] for an array

@@ -110,6 +110,7 @@ class DeviceBuilder {
   }
 
   // `each` elements for every element of `dim`.
+  // NOLINTNEXTLINE(*-swappable-parameters)
   std::uint64_t times(const Dim& dim, std::uint64_t each, std::uint32_t line) {
     std::uint64_t count = each;
     if (dim.count && __builtin_mul_overflow(*dim.count, each, &count)) count = UINT64_MAX;
@@ -130,12 +131,13 @@ class DeviceBuilder {
 
   // Takes `count` more elements from the budget; false (and a failure) if
   // the file would expand past it.
-  bool spend(std::uint64_t count, std::uint32_t line) {
+  bool spend(std::uint64_t count, std::uint32_t line) {  // NOLINT(*-swappable-parameters)
     if (count > maxElements - elements_) return tooMany(line);
     elements_ += count;
     return true;
   }
 
+  // NOLINTNEXTLINE(*-swappable-parameters): base + offset + i * increment
   bool address(std::uint64_t base, std::uint64_t offset, std::uint64_t i, std::uint64_t increment,
                std::uint32_t line, std::uint64_t& out) {
     std::uint64_t step = 0;
@@ -317,7 +319,7 @@ class DeviceBuilder {
     return device_.enumSetLists_.back();
   }
 
-  std::span<const EnumValue> enumValuesOf(std::uint32_t index) const {
+  [[nodiscard]] std::span<const EnumValue> enumValuesOf(std::uint32_t index) const {
     const RawEnumSet& set = map_.enumSets[index];
     if (set.valueCount == 0) return {};
     return std::span(device_.enumValueLists_[set.valueList])

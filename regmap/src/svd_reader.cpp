@@ -113,15 +113,16 @@ constexpr std::size_t hashOf(std::string_view name) noexcept {
   return (name.size() * 97 + c(0) * 31 + c(name.size() / 2) * 7 + c(name.size() - 1)) % kSlots;
 }
 
-constexpr auto kTable = [] {
+constexpr std::array<std::uint8_t, kSlots> makeTable() noexcept {
   std::array<std::uint8_t, kSlots> slots{};  // 1 + the tag, or 0 for none
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
+  for (std::size_t i = 0; i != kNames.size(); ++i) {
     std::size_t slot = hashOf(kNames[i]);
     while (slots[slot] != 0) slot = (slot + 1) % kSlots;
     slots[slot] = static_cast<std::uint8_t>(i + 1);
   }
   return slots;
-}();
+}
+constexpr auto kTable = makeTable();
 
 std::optional<Tag> tagNamed(std::string_view name) noexcept {
   for (std::size_t slot = hashOf(name); kTable[slot] != 0; slot = (slot + 1) % kSlots) {
@@ -294,9 +295,12 @@ class Reader {
     now.tag = tag;
     now.line = line();
     std::string_view derivedFrom;
+    // expat's attributes: name, value, name, value..., then a null.
+    // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
       if (std::strcmp(a[0], "derivedFrom") == 0) derivedFrom = strings_.keep(collapsedCopy(a[1]));
     }
+    // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     if (holdsValue(*tag)) {
       value_.clear();
       inValue_ = true;
@@ -384,7 +388,7 @@ class Reader {
 
   void end() {
     if (open_.empty()) return;
-    Open closing = std::move(open_.back());
+    const Open closing = open_.back();
     open_.pop_back();
     if (!closing.tag || failure_) return;
     if (holdsValue(*closing.tag)) {
@@ -397,99 +401,110 @@ class Reader {
 
   // What a value element says, for the element it is in.
   void value(Tag tag, std::string_view text, std::uint32_t at, Open& in) {
-    const auto keep = [this, text] { return strings_.keep(text); };
+    const Value v{tag, text, at};
     switch (*in.tag) {
-      case Tag::device: {
-        RawDevice& d = map_.device;
-        if (property(tag, text, at, d.properties)) return;
-        if (tag == Tag::name) d.name = keep();
-        if (tag == Tag::description) d.description = keep();
-        return;
-      }
-      case Tag::peripheral: {
-        RawPeripheral& p = map_.peripherals[in.index];
-        if (property(tag, text, at, p.properties) || dimension(tag, text, at, p.dim)) return;
-        if (tag == Tag::name) p.name = keep();
-        if (tag == Tag::description) p.description = keep();
-        if (tag == Tag::groupName) p.groupName = keep();
-        if (tag == Tag::baseAddress) p.baseAddress = number(tag, text, at);
-        return;
-      }
-      case Tag::cluster: {
-        RawCluster& c = map_.clusters[in.index];
-        if (property(tag, text, at, c.properties) || dimension(tag, text, at, c.dim)) return;
-        if (tag == Tag::name) c.name = keep();
-        if (tag == Tag::description) c.description = keep();
-        if (tag == Tag::addressOffset) c.addressOffset = number(tag, text, at);
-        return;
-      }
-      case Tag::register_: {
-        RawRegister& r = map_.registers[in.index];
-        if (property(tag, text, at, r.properties) || dimension(tag, text, at, r.dim)) return;
-        switch (tag) {
-          case Tag::name: r.name = keep(); break;
-          case Tag::description: r.description = keep(); break;
-          case Tag::alternateGroup: r.alternateGroup = keep(); break;
-          case Tag::alternateRegister: r.alternateRegister = keep(); break;
-          case Tag::addressOffset: r.addressOffset = number(tag, text, at); break;
-          case Tag::modifiedWriteValues:
-            r.modifiedWriteValues = word(tag, text, at, kWriteWords);
-            break;
-          case Tag::readAction: r.readAction = word(tag, text, at, kReadWords); break;
-          default: break;
-        }
-        return;
-      }
-      case Tag::field: {
-        RawField& f = map_.fields[in.index];
-        if (dimension(tag, text, at, f.dim)) return;
-        switch (tag) {
-          case Tag::name: f.name = keep(); break;
-          case Tag::description: f.description = keep(); break;
-          case Tag::bitOffset: in.bitOffset = smallNumber(tag, text, at, 63); break;
-          case Tag::bitWidth: in.bitWidth = smallNumber(tag, text, at, 64); break;
-          case Tag::lsb: in.lsb = smallNumber(tag, text, at, 63); break;
-          case Tag::msb: in.msb = smallNumber(tag, text, at, 63); break;
-          case Tag::bitRange: bitRange(text, at, in); break;
-          case Tag::access: f.access = word(tag, text, at, kAccessWords); break;
-          case Tag::modifiedWriteValues:
-            f.modifiedWriteValues = word(tag, text, at, kWriteWords);
-            break;
-          case Tag::readAction: f.readAction = word(tag, text, at, kReadWords); break;
-          default: break;
-        }
-        return;
-      }
-      case Tag::enumeratedValues: {
-        RawEnumSet& set = map_.enumSets[in.index];
-        if (tag == Tag::name) set.name = keep();
-        if (tag == Tag::usage) set.usage = word(tag, text, at, kUsageWords);
-        return;
-      }
-      case Tag::enumeratedValue: {
-        EnumValue& v = values_.back();
-        if (tag == Tag::name) v.name = keep();
-        if (tag == Tag::description) v.description = keep();
-        if (tag == Tag::value) {
-          in.valueGiven = true;
-          const Pattern pattern = parsePattern(text);
-          v.value = pattern.value;
-          v.care = pattern.care;
-          if (pattern.error != NumberError::None) {
-            fail(at, cat("<value> ", quoted(text),
-                         pattern.error == NumberError::TooLarge
-                             ? " is too large for 64 bits"
-                             : " is not a number or a # pattern of 0, 1 and x"));
-          }
-        }
-        if (tag == Tag::isDefault) {
-          const auto b = parseBoolean(text);
-          if (!b) fail(at, cat("<isDefault> ", quoted(text), " is not true or false"));
-          v.isDefault = b.value_or(false);
-        }
-        return;
-      }
+      case Tag::device: deviceValue(v); return;
+      case Tag::peripheral: peripheralValue(v, map_.peripherals[in.index]); return;
+      case Tag::cluster: clusterValue(v, map_.clusters[in.index]); return;
+      case Tag::register_: registerValue(v, map_.registers[in.index]); return;
+      case Tag::field: fieldValue(v, in); return;
+      case Tag::enumeratedValues: enumSetValue(v, map_.enumSets[in.index]); return;
+      case Tag::enumeratedValue: enumValue(v, in); return;
       default: return;
+    }
+  }
+
+  // A value element that has closed: its tag, its text and its line.
+  struct Value {
+    Tag tag;
+    std::string_view text;
+    std::uint32_t at;
+  };
+
+  std::string_view kept(const Value& v) { return strings_.keep(v.text); }
+
+  void deviceValue(const Value& v) {
+    RawDevice& d = map_.device;
+    if (property(v.tag, v.text, v.at, d.properties)) return;
+    if (v.tag == Tag::name) d.name = kept(v);
+    if (v.tag == Tag::description) d.description = kept(v);
+  }
+
+  void peripheralValue(const Value& v, RawPeripheral& p) {
+    if (property(v.tag, v.text, v.at, p.properties) || dimension(v.tag, v.text, v.at, p.dim))
+      return;
+    if (v.tag == Tag::name) p.name = kept(v);
+    if (v.tag == Tag::description) p.description = kept(v);
+    if (v.tag == Tag::groupName) p.groupName = kept(v);
+    if (v.tag == Tag::baseAddress) p.baseAddress = number(v.tag, v.text, v.at);
+  }
+
+  void clusterValue(const Value& v, RawCluster& c) {
+    if (property(v.tag, v.text, v.at, c.properties) || dimension(v.tag, v.text, v.at, c.dim))
+      return;
+    if (v.tag == Tag::name) c.name = kept(v);
+    if (v.tag == Tag::description) c.description = kept(v);
+    if (v.tag == Tag::addressOffset) c.addressOffset = number(v.tag, v.text, v.at);
+  }
+
+  void registerValue(const Value& v, RawRegister& r) {
+    if (property(v.tag, v.text, v.at, r.properties) || dimension(v.tag, v.text, v.at, r.dim))
+      return;
+    switch (v.tag) {
+      case Tag::name: r.name = kept(v); break;
+      case Tag::description: r.description = kept(v); break;
+      case Tag::alternateGroup: r.alternateGroup = kept(v); break;
+      case Tag::alternateRegister: r.alternateRegister = kept(v); break;
+      case Tag::addressOffset: r.addressOffset = number(v.tag, v.text, v.at); break;
+      case Tag::modifiedWriteValues: r.modifiedWriteValues = word(v, kWriteWords); break;
+      case Tag::readAction: r.readAction = word(v, kReadWords); break;
+      default: break;
+    }
+  }
+
+  void fieldValue(const Value& v, Open& in) {
+    RawField& f = map_.fields[in.index];
+    if (dimension(v.tag, v.text, v.at, f.dim)) return;
+    switch (v.tag) {
+      case Tag::name: f.name = kept(v); break;
+      case Tag::description: f.description = kept(v); break;
+      case Tag::bitOffset: in.bitOffset = smallNumber(v.tag, v.text, v.at, 63); break;
+      case Tag::bitWidth: in.bitWidth = smallNumber(v.tag, v.text, v.at, 64); break;
+      case Tag::lsb: in.lsb = smallNumber(v.tag, v.text, v.at, 63); break;
+      case Tag::msb: in.msb = smallNumber(v.tag, v.text, v.at, 63); break;
+      case Tag::bitRange: bitRange(v.text, v.at, in); break;
+      case Tag::access: f.access = word(v, kAccessWords); break;
+      case Tag::modifiedWriteValues: f.modifiedWriteValues = word(v, kWriteWords); break;
+      case Tag::readAction: f.readAction = word(v, kReadWords); break;
+      default: break;
+    }
+  }
+
+  void enumSetValue(const Value& v, RawEnumSet& set) {
+    if (v.tag == Tag::name) set.name = kept(v);
+    if (v.tag == Tag::usage) set.usage = word(v, kUsageWords);
+  }
+
+  void enumValue(const Value& v, Open& in) {
+    EnumValue& value = values_.back();
+    if (v.tag == Tag::name) value.name = kept(v);
+    if (v.tag == Tag::description) value.description = kept(v);
+    if (v.tag == Tag::value) {
+      in.valueGiven = true;
+      const Pattern pattern = parsePattern(v.text);
+      value.value = pattern.value;
+      value.care = pattern.care;
+      if (pattern.error != NumberError::None) {
+        fail(v.at, cat("<value> ", quoted(v.text),
+                       pattern.error == NumberError::TooLarge
+                           ? " is too large for 64 bits"
+                           : " is not a number or a # pattern of 0, 1 and x"));
+      }
+    }
+    if (v.tag == Tag::isDefault) {
+      const auto b = parseBoolean(v.text);
+      if (!b) fail(v.at, cat("<isDefault> ", quoted(v.text), " is not true or false"));
+      value.isDefault = b.value_or(false);
     }
   }
 
@@ -515,8 +530,8 @@ class Reader {
 
   // One of `words`: exactly, or else (a flaw) in another case.
   template <typename T, std::size_t N>
-  std::optional<T> word(Tag tag, std::string_view text, std::uint32_t at,
-                        const std::array<Word<T>, N>& words) {
+  std::optional<T> word(const Value& v, const std::array<Word<T>, N>& words) {
+    const auto [tag, text, at] = v;
     for (const auto& w : words) {
       if (w.text == text) return w.value;
     }
@@ -543,7 +558,7 @@ class Reader {
         properties.size = size;
         return true;
       }
-      case Tag::access: properties.access = word(tag, text, at, kAccessWords); return true;
+      case Tag::access: properties.access = word({tag, text, at}, kAccessWords); return true;
       case Tag::resetValue: properties.resetValue = number(tag, text, at); return true;
       case Tag::resetMask: properties.resetMask = number(tag, text, at); return true;
       default: return false;

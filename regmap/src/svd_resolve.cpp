@@ -70,7 +70,7 @@ class Resolver {
   }
 
  private:
-  std::size_t count(Kind kind) const {
+  [[nodiscard]] std::size_t count(Kind kind) const {
     switch (kind) {
       case Kind::Peripheral: return map_.peripherals.size();
       case Kind::Cluster: return map_.clusters.size();
@@ -84,7 +84,7 @@ class Resolver {
 
   State& state(Ref ref) { return states_[static_cast<std::size_t>(ref.kind) - 1][ref.index]; }
 
-  std::string_view nameOf(Ref ref) const {
+  [[nodiscard]] std::string_view nameOf(Ref ref) const {
     switch (ref.kind) {
       case Kind::Peripheral: return map_.peripherals[ref.index].name;
       case Kind::Cluster: return map_.clusters[ref.index].name;
@@ -95,7 +95,7 @@ class Resolver {
     }
     return {};
   }
-  const Dim* dimOf(Ref ref) const {
+  [[nodiscard]] const Dim* dimOf(Ref ref) const {
     switch (ref.kind) {
       case Kind::Peripheral: return &map_.peripherals[ref.index].dim;
       case Kind::Cluster: return &map_.clusters[ref.index].dim;
@@ -104,7 +104,7 @@ class Resolver {
       default: return nullptr;
     }
   }
-  std::string_view derivedFromOf(Ref ref) const {
+  [[nodiscard]] std::string_view derivedFromOf(Ref ref) const {
     switch (ref.kind) {
       case Kind::Peripheral: return map_.peripherals[ref.index].derivedFrom;
       case Kind::Cluster: return map_.clusters[ref.index].derivedFrom;
@@ -115,7 +115,7 @@ class Resolver {
     }
     return {};
   }
-  std::uint32_t lineOf(Ref ref) const {
+  [[nodiscard]] std::uint32_t lineOf(Ref ref) const {
     switch (ref.kind) {
       case Kind::Peripheral: return map_.peripherals[ref.index].line;
       case Kind::Cluster: return map_.clusters[ref.index].line;
@@ -128,7 +128,7 @@ class Resolver {
   }
 
   // The scope an element is written in.
-  std::optional<Ref> parentOf(Ref ref) const {
+  [[nodiscard]] std::optional<Ref> parentOf(Ref ref) const {
     const auto ofScope = [](Scope s) {
       return Ref{s.kind == Scope::Kind::Peripheral ? Kind::Peripheral : Kind::Cluster, s.index};
     };
@@ -264,7 +264,8 @@ class Resolver {
   // The base's children, with the derived element's own in place of those
   // of the same name, then the derived element's new ones.
   template <typename T, typename NameOf>
-  static std::vector<T> merged(const std::vector<T>& base, const std::vector<T>& own, NameOf name) {
+  static std::vector<T> merged(const std::vector<T>& base,  // NOLINT(*-swappable-parameters)
+                               const std::vector<T>& own, NameOf name) {
     std::vector<T> result;
     std::vector<bool> used(own.size(), false);
     for (const T& b : base) {
@@ -283,7 +284,7 @@ class Resolver {
     return result;
   }
 
-  std::string_view childName(const Child& c) const {
+  [[nodiscard]] std::string_view childName(const Child& c) const {
     return c.kind == Child::Kind::Register ? map_.registers[c.index].name
                                            : map_.clusters[c.index].name;
   }

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++checked > 64) continue;  // reports for the first registers are enough
     const regmap::RegisterReport report(reg);
     std::vector<char> text(report.capacity());
-    for (const std::uint64_t word : {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A}}) {
+    for (const std::uint64_t word :
+         {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A}}) {
       check(report.write(word, text) <= text.size());
     }
   }

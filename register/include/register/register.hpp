@@ -214,15 +214,19 @@ struct RowFacts {
 };
 using Facts = std::span<const RowFacts>;
 
-template <typename Layout>
-inline constexpr auto factsOf = [] {
-  std::array<RowFacts, std::tuple_size_v<std::remove_cvref_t<decltype(Layout::rows)>>> facts{};
-  for (std::size_t i = 0; i < facts.size(); ++i) {
-    const auto& row = Layout::rows[i];
-    facts[i] = {static_cast<std::size_t>(row.field), row.name, row.lsb, row.width, row.line};
+template <std::size_t Count, typename Rows>
+constexpr std::array<RowFacts, Count> factsFrom(const Rows& rows) noexcept {
+  std::array<RowFacts, Count> facts{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    facts[i] = {static_cast<std::size_t>(rows[i].field), rows[i].name, rows[i].lsb, rows[i].width,
+                rows[i].line};
   }
   return facts;
-}();
+}
+
+template <typename Layout>
+inline constexpr auto factsOf =
+    factsFrom<std::tuple_size_v<std::remove_cvref_t<decltype(Layout::rows)>>>(Layout::rows);
 
 constexpr Row rowAt(Facts rows, std::size_t i) noexcept { return {i, rows[i].name}; }
 

@@ -36,8 +36,8 @@ struct FixedAddress {
   template <typename Storage>
   [[nodiscard]] static volatile Storage* storage() noexcept {
     // An address from the device's memory map; the one cast in the library.
-    return reinterpret_cast<volatile Storage*>(
-        Address);  // NOLINT(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<volatile Storage*>(Address);
   }
 };
 

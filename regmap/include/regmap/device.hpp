@@ -140,7 +140,7 @@ class StringStore {
   std::string_view keep(std::string_view text);
 
  private:
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<std::unique_ptr<char[]>> chunks_;  // NOLINT(*-avoid-c-arrays): buffers
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
 };
