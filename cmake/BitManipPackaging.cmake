@@ -43,18 +43,26 @@ bit-manip shows how one 32-bit hardware configuration register looks when
 it is written through three overlaid views: the whole word, its four bytes
 and fifteen named bit fields. It edits one value in five steps and prints
 the value's breakdown after each. regview decodes, composes and compares
-values of the same register from the command line or standard input.
+register values from the command line or standard input: of the same
+register, or of any register of a device that a CMSIS-SVD file describes,
+and it generates C++ headers of a device's registers.
 
-The package also holds the C++20 library that both programs are built on,
-in which any register of 8, 16, 32 or 64 bits is declared as one enum and
-one table: its headers, a static library, and CMake and pkg-config files
-for using it from other code (bit-manip::register, bit-manip-register).]])
+The package also holds the C++20 libraries that both programs are built
+on: the register library, in which any register of 8, 16, 32 or 64 bits is
+declared as one enum and one table, and the register map library, which
+loads SVD files. Their headers, static libraries, and CMake and pkg-config
+files for using them from other code (bit-manip::register and
+bit-manip::regmap, bit-manip-register and bit-manip-regmap).]])
 set(CPACK_PACKAGE_CONTACT "${BIT_MANIP_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BIT_MANIP_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "devel")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The static regmap library links expat: a program built with it needs its
+# development files. The programs themselves need only libexpat1, which
+# dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libexpat1-dev")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # One package from every component but the library in CMAKE_INSTALL_LIBDIR,
 # whose place the multiarch copy takes (see BitManipInstall.cmake).

@@ -22,7 +22,9 @@ foreach(field
     "Architecture: amd64"
     "Maintainer: [^<\n]+<[^>\n]+@[^>\n]+>"
     "Description: [^\n]+"
-    "Depends: [^\n]*libc6")
+    "Depends: [^\n]*libc6"
+    "Depends: [^\n]*libexpat1 "  # regview reads SVD files with expat; dpkg-shlibdeps says so
+    "Recommends: libexpat1-dev")  # for a program that links the static regmap library
   if(NOT fields MATCHES "(^|\n)${field}")
     message(FATAL_ERROR "control field '${field}' missing or wrong in:\n${fields}")
   endif()
@@ -40,7 +42,14 @@ foreach(file
     "/usr/include/bit-manip/register/config_layout.hpp"
     "/usr/include/bit-manip/register/register.hpp"
     "/usr/include/bit-manip/register/register_breakdown.hpp"
+    "/usr/include/bit-manip/register/register_at.hpp"
+    "/usr/include/bit-manip/regmap/device.hpp"
+    "/usr/include/bit-manip/regmap/emit_cpp.hpp"
+    "/usr/include/bit-manip/regmap/load.hpp"
+    "/usr/include/bit-manip/regmap/report.hpp"
     "/usr/${LIBDIR}/libbit-manip-register.a"
+    "/usr/${LIBDIR}/libbit-manip-regmap.a"
+    "/usr/${LIBDIR}/pkgconfig/bit-manip-regmap.pc"
     "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-config.cmake"
     "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-config-version.cmake"
     "/usr/${LIBDIR}/cmake/bit-manip/bit-manip-targets.cmake"
