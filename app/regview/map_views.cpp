@@ -73,12 +73,17 @@ bool MapViews::hex(Target t) const noexcept {
   return t.kind != Target::Kind::Field || field(t).width > 3;
 }
 
-// Its access, and the values it has names for: "read-write; 0=Off 1=On".
+// Its access, what a write does to it if more than store the value, and
+// the values it has names for: "read-write, oneToClear; 0=Off 1=On".
 std::string MapViews::note(Target t) const {
   if (t.kind != Target::Kind::Field) return {};
   const regmap::Field& f = field(t);
   std::string text = "  ";
   text += regmap::accessName(f.access);
+  if (f.modifiedWriteValues != cfgreg::WriteEffect::Store) {
+    text += ", ";
+    text += regmap::writeEffectName(f.modifiedWriteValues);
+  }
   const char* separator = "; ";
   for (const regmap::EnumSet& set : f.enums) {
     for (const regmap::EnumValue& v : set.values) {

@@ -12,6 +12,13 @@ std::string_view accessName(Access access) noexcept {
   return names[static_cast<std::size_t>(access)];
 }
 
+std::string_view writeEffectName(cfgreg::WriteEffect effect) noexcept {
+  static constexpr std::array<std::string_view, 9> names{"modify",       "oneToClear",  "oneToSet",
+                                                         "oneToToggle",  "zeroToClear", "zeroToSet",
+                                                         "zeroToToggle", "clear",       "set"};
+  return names[static_cast<std::size_t>(effect)];
+}
+
 const EnumValue* EnumSet::find(std::uint64_t v) const noexcept {
   const EnumValue* fallback = nullptr;
   for (const EnumValue& e : values) {

@@ -35,6 +35,8 @@ class DeviceBuilder;
 // SVD's access words. A field or register that says nothing is ReadWrite.
 enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly, WriteOnce, ReadWriteOnce };
 std::string_view accessName(Access access) noexcept;  // as SVD spells it
+// SVD's word for a write effect (modifiedWriteValues): "oneToClear"...
+std::string_view writeEffectName(cfgreg::WriteEffect effect) noexcept;
 
 // What reading a field does to it (SVD's readAction).
 enum class ReadAction : std::uint8_t { None, Clear, Set, Modify, ModifyExternal };
