@@ -143,9 +143,12 @@ Decoded decode(Map& map, std::string_view first, Next next) {
       result.error = quoted(first) + ": give an ADDRESS a WORD, or use the register's PATH";
       return result;
     }
-    if (const std::optional<std::string_view> extra = next()) {
+    // NAME=VALUE in place of the WORD, or after it.
+    const std::optional<std::string_view> write =
+        word->find('=') != std::string_view::npos ? word : next();
+    if (write) {
       result.error =
-          quoted(*extra) + ": an ADDRESS takes a WORD alone; to write fields, use the PATH";
+          quoted(*write) + ": an ADDRESS takes a WORD alone; to write fields, use the PATH";
       return result;
     }
     const auto registers = map.device().at(address.value);
