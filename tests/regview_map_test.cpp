@@ -312,6 +312,12 @@ std::vector<Case> cases() {
        "",
        "regview: --diff needs a PATH and two WORDs\n" + th,
        2},
+      {"DiffTakesNoNames",
+       {"--svd", kDemo, "--diff", "GPIOA.MODER", "MODE1", "2"},
+       "",
+       "",
+       "regview: 'MODE1': --diff takes two WORDs, not a NAME\n" + th,
+       2},
 
       // --fields: bits, mask, bytes, access and named values.
       {"FieldsOf16Bits",

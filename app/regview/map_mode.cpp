@@ -282,6 +282,9 @@ int diff(Map& map, Output& out, std::span<char*> operands) {
     if (operand.find('=') != std::string_view::npos) {
       return usageError(quoted(operand) + ": --diff takes two WORDs, not NAME=VALUE");
     }
+    if (views.byName(operand)) {
+      return usageError(quoted(operand) + ": --diff takes two WORDs, not a NAME");
+    }
     BasicOperandSet<MapViews> set(views);
     if (!set.add(operand)) return usageError(describe(set.error(), views));
     words[i] = set.value();
