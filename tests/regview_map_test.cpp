@@ -453,6 +453,13 @@ std::vector<Case> cases() {
            "regview: line 6: UART0.CTRL: '0x10000': the WORD is too wide: word is 16 bits, 0 to "
            "65535\n",
        1},
+      // A WORD too wide for one register at an address: no report for any.
+      {"DumpLineTooWideForOneRegisterThere",
+       {"--svd", kDemo},
+       "0x2000 0x100\n0x2000 0xAB\n",
+       kFifoAB,
+       "regview: line 1: FIFO.DATA8: '0x100': the WORD is too wide: word is 8 bits, 0 to 255\n",
+       1},
       // The fast path takes "0x" and up to eight hex digits in either case,
       // a blank, the same and a line feed; the general path every other
       // form of the same line. Each gives the same report.
@@ -698,6 +705,7 @@ TEST(RegviewMapStream, ADumpGivesWhatTheCommandLineGivesLineByLine) {
                                          0x12345678, 0x9E3779B9, 0xA5A5A5A5, 0xFFFFFFFF};
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> bad{
       {0x40004000, 1},            // no register there
+      {0x2000, 0x100},            // too wide for one of the two there
       {0x40004004, 0x10000},      // too wide for 16 bits
       {0x48000000, 0x100000000},  // too wide for 32 bits
   };

@@ -161,9 +161,8 @@ Decoded decode(Map& map, std::string_view first, Next next) {
       const std::string command = map.fieldsCommand(*reg);
       const MapViews views(map.report(*reg), command);
       BasicOperandSet<MapViews> set(views);
-      if (!set.add(*word)) {
-        result.error = std::string(reg->path) + ": " + describe(set.error(), views);
-        return result;
+      if (!set.add(*word)) {  // no report for the registers before it either
+        return {{}, std::string(reg->path) + ": " + describe(set.error(), views)};
       }
       result.reports.emplace_back(reg, set.value());
     }
