@@ -124,6 +124,7 @@ using Case = testing_support::ProgramCase;
 
 std::vector<Case> cases() {
   const std::string& th = kTryHelp;
+  const std::string forms = kSvdDir + "/forms.svd";
   const std::string flaws = kSvdDir + "/flaws.svd";
   return {
       // Decode and compose on the command line.
@@ -327,6 +328,17 @@ std::vector<Case> cases() {
        "PARITY  bits 1-2    width 2   mask 0x0006  byte1 bits 1-2  read-write; 0=None 2=Even "
        "3=Odd\n"
        "EN      bit 0       width 1   mask 0x0001  byte1 bit 0  read-write\n",
+       "",
+       0},
+      // Patterns with don't-care bits, a default, and values for writing
+      // apart from those for reading.
+      {"FieldsOfEveryKindOfValues",
+       {"--svd", forms, "--fields", "P.ENUMS"},
+       "",
+       "SPLIT    bits 4-5    width 2   mask 0x00000030  byte1 bits 4-5  read-write; write 1=Start "
+       "2=Stop; read 0=Idle 1=Running\n"
+       "PATTERN  bits 0-3    width 4   mask 0x0000000F  byte1 bits 0-3  read-write; 5=Exact "
+       "#11xx=HighPair #0xx0=EvenLow other=Other\n",
        "",
        0},
       {"FieldsNeedAPath",

@@ -74,13 +74,19 @@ bool MapViews::hex(Target t) const noexcept {
 }
 
 // Its access, and the values it has names for: "read-write; 0=Off 1=On".
+// A set of values for reading only or for writing only says which it is,
+// as the same value may have a name of each: "write 1=Go; read 1=Busy".
 std::string MapViews::note(Target t) const {
   if (t.kind != Target::Kind::Field) return {};
   const regmap::Field& f = field(t);
   std::string text = "  ";
   text += regmap::accessName(f.access);
-  const char* separator = "; ";
   for (const regmap::EnumSet& set : f.enums) {
+    if (set.values.empty()) continue;
+    text += set.usage == regmap::Usage::Read    ? "; read "
+            : set.usage == regmap::Usage::Write ? "; write "
+                                                : "; ";
+    const char* separator = "";
     for (const regmap::EnumValue& v : set.values) {
       text += separator;
       separator = " ";
