@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <string>
@@ -29,108 +30,120 @@ using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::Stdout;
 
-const std::string kSvdDir = SVD_DIR;
-const std::string kDemo = kSvdDir + "/regview.svd";
-const std::string kTryHelp = "Try 'regview --help' for more information.\n";
+constexpr std::string_view kTryHelp = "Try 'regview --help' for more information.\n";
+
+// A file of tests/svd.
+std::string svdFile(std::string_view name) { return std::string(SVD_DIR "/").append(name); }
 
 // regview's arguments for the demo device (or `file`): --svd FILE, then `args`.
-std::vector<std::string> onMap(std::vector<std::string> args, const std::string& file = kDemo) {
+std::vector<std::string> onMap(std::vector<std::string> args,
+                               const std::string& file = svdFile("regview.svd")) {
   args.insert(args.begin(), {"--svd", file});
   return args;
 }
 
-// The reports of tests/svd/regview.svd that several cases give, worked
-// out from the file: fields most significant first, a field of up to
-// three bits in decimal, the name of the value read, and the set bits of
-// no field.
-const std::string kModerReset =  // 0xA4: MODE1 01, MODE0 00, bits 4-7 of no field
-    "GPIOA.MODER at 0x48000000\n"
-    "Word: 0x000000A4\n"
-    "Bytes: 0xA4 0x00 0x00 0x00\n"
-    "MODER:\n"
-    "  SPEED [11:8]: 0x0\n"
-    "  MODE1 [3:2]: 1 (Output)\n"
-    "  MODE0 [1:0]: 0 (Input)\n"
-    "  (bits of no field): 0x000000A0\n"
-    "\n";
-const std::string kCtrlC007 =  // BAUD 0xC, PARITY 3, EN 1
-    "UART0.CTRL at 0x40004004\n"
-    "Word: 0xC007\n"
-    "Bytes: 0x07 0xC0\n"
-    "CTRL:\n"
-    "  BAUD [15:12]: 0xC\n"
-    "  PARITY [2:1]: 3 (Odd)\n"
-    "  EN [0:0]: 1\n"
-    "\n";
-const std::string kStatusAndCmd11 =  // the two registers at 0x40004008
-    "UART0.STATUS at 0x40004008\n"
-    "Word: 0x00000011\n"
-    "Bytes: 0x11 0x00 0x00 0x00\n"
-    "STATUS:\n"
-    "  TXE [1:1]: 0\n"
-    "  RXNE [0:0]: 1\n"
-    "  (bits of no field): 0x00000010\n"
-    "\n"
-    "UART0.CMD at 0x40004008\n"
-    "Word: 0x00000011\n"
-    "Bytes: 0x11 0x00 0x00 0x00\n"
-    "CMD:\n"
-    "  OP [3:0]: 0x1 (Busy)\n"
-    "  (bits of no field): 0x00000010\n"
-    "\n";
-const std::string kFifoAB =  // a 32-bit and an 8-bit register at 0x2000
-    "FIFO.DATA32 at 0x00002000\n"
-    "Word: 0x000000AB\n"
-    "Bytes: 0xAB 0x00 0x00 0x00\n"
-    "DATA32:\n"
-    "  (bits of no field): 0x000000AB\n"
-    "\n"
-    "FIFO.DATA8 at 0x00002000\n"
-    "Word: 0xAB\n"
-    "Bytes: 0xAB\n"
-    "DATA8:\n"
-    "  VALUE [7:0]: 0xAB\n"
-    "\n";
-const std::string kCnt5 =
-    "TIM.CH[1].CNT at 0x40010014\n"
-    "Word: 0x00000005\n"
-    "Bytes: 0x05 0x00 0x00 0x00\n"
-    "CNT:\n"
-    "  (bits of no field): 0x00000005\n"
-    "\n";
-
-// The configuration register's report of 0x80500012 as JSON: its layout's
-// name, no address, the fields in its report's order.
-const std::string kConfigJson =
-    R"({"register": "Config", "address": null, "size": 32, "value": 2152726546, "fields": [)"
-    R"({"name": "Reserved", "lsb": 0, "width": 16, "value": 18, "enum": null}, )"
-    R"({"name": "Enable", "lsb": 16, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "InterruptEnable", "lsb": 17, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "ModeSelect", "lsb": 18, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "ClockSource", "lsb": 19, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "ClockDivider", "lsb": 20, "width": 3, "value": 5, "enum": null}, )"
-    R"({"name": "Reset", "lsb": 23, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "DataDirection", "lsb": 24, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "PullUpEnable", "lsb": 25, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "PowerDown", "lsb": 26, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "DiagnosticEnable", "lsb": 27, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "FilterEnable", "lsb": 28, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "OutputDrive", "lsb": 29, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "InputInvert", "lsb": 30, "width": 1, "value": 0, "enum": null}, )"
-    R"({"name": "ReservedBit", "lsb": 31, "width": 1, "value": 1, "enum": null}]})"
-    "\n";
+// The parts one after another.
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
 
 using Case = testing_support::ProgramCase;
 
 std::vector<Case> cases() {
-  const std::string& th = kTryHelp;
-  const std::string forms = kSvdDir + "/forms.svd";
-  const std::string flaws = kSvdDir + "/flaws.svd";
+  const std::string th(kTryHelp);
+  const std::string dir = SVD_DIR;
+  const std::string demo = svdFile("regview.svd");
+  const std::string forms = svdFile("forms.svd");
+  const std::string flaws = svdFile("flaws.svd");
+
+  // The reports of tests/svd/regview.svd that several cases give, worked
+  // out from the file: fields most significant first, a field of up to
+  // three bits in decimal, the name of the value read, and the set bits of
+  // no field.
+  const std::string moderReset =  // 0xA4: MODE1 01, MODE0 00, bits 4-7 of no field
+      "GPIOA.MODER at 0x48000000\n"
+      "Word: 0x000000A4\n"
+      "Bytes: 0xA4 0x00 0x00 0x00\n"
+      "MODER:\n"
+      "  SPEED [11:8]: 0x0\n"
+      "  MODE1 [3:2]: 1 (Output)\n"
+      "  MODE0 [1:0]: 0 (Input)\n"
+      "  (bits of no field): 0x000000A0\n"
+      "\n";
+  const std::string ctrlC007 =  // BAUD 0xC, PARITY 3, EN 1
+      "UART0.CTRL at 0x40004004\n"
+      "Word: 0xC007\n"
+      "Bytes: 0x07 0xC0\n"
+      "CTRL:\n"
+      "  BAUD [15:12]: 0xC\n"
+      "  PARITY [2:1]: 3 (Odd)\n"
+      "  EN [0:0]: 1\n"
+      "\n";
+  const std::string statusAndCmd11 =  // the two registers at 0x40004008
+      "UART0.STATUS at 0x40004008\n"
+      "Word: 0x00000011\n"
+      "Bytes: 0x11 0x00 0x00 0x00\n"
+      "STATUS:\n"
+      "  TXE [1:1]: 0\n"
+      "  RXNE [0:0]: 1\n"
+      "  (bits of no field): 0x00000010\n"
+      "\n"
+      "UART0.CMD at 0x40004008\n"
+      "Word: 0x00000011\n"
+      "Bytes: 0x11 0x00 0x00 0x00\n"
+      "CMD:\n"
+      "  OP [3:0]: 0x1 (Busy)\n"
+      "  (bits of no field): 0x00000010\n"
+      "\n";
+  const std::string fifoAB =  // a 32-bit and an 8-bit register at 0x2000
+      "FIFO.DATA32 at 0x00002000\n"
+      "Word: 0x000000AB\n"
+      "Bytes: 0xAB 0x00 0x00 0x00\n"
+      "DATA32:\n"
+      "  (bits of no field): 0x000000AB\n"
+      "\n"
+      "FIFO.DATA8 at 0x00002000\n"
+      "Word: 0xAB\n"
+      "Bytes: 0xAB\n"
+      "DATA8:\n"
+      "  VALUE [7:0]: 0xAB\n"
+      "\n";
+  const std::string cnt5 =
+      "TIM.CH[1].CNT at 0x40010014\n"
+      "Word: 0x00000005\n"
+      "Bytes: 0x05 0x00 0x00 0x00\n"
+      "CNT:\n"
+      "  (bits of no field): 0x00000005\n"
+      "\n";
+
+  // The configuration register's report of 0x80500012 as JSON: its layout's
+  // name, no address, the fields in its report's order.
+  const std::string configJson =
+      R"({"register": "Config", "address": null, "size": 32, "value": 2152726546, "fields": [)"
+      R"({"name": "Reserved", "lsb": 0, "width": 16, "value": 18, "enum": null}, )"
+      R"({"name": "Enable", "lsb": 16, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "InterruptEnable", "lsb": 17, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "ModeSelect", "lsb": 18, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "ClockSource", "lsb": 19, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "ClockDivider", "lsb": 20, "width": 3, "value": 5, "enum": null}, )"
+      R"({"name": "Reset", "lsb": 23, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "DataDirection", "lsb": 24, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "PullUpEnable", "lsb": 25, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "PowerDown", "lsb": 26, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "DiagnosticEnable", "lsb": 27, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "FilterEnable", "lsb": 28, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "OutputDrive", "lsb": 29, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "InputInvert", "lsb": 30, "width": 1, "value": 0, "enum": null}, )"
+      R"({"name": "ReservedBit", "lsb": 31, "width": 1, "value": 1, "enum": null}]})"
+      "\n";
+
   return {
       // Decode and compose on the command line.
-      {"ResetValueByDefault", {"--svd", kDemo, "GPIOA.MODER"}, "", kModerReset, "", 0},
+      {"ResetValueByDefault", {"--svd", demo, "GPIOA.MODER"}, "", moderReset, "", 0},
       {"WordGiven",
-       {"--svd", kDemo, "GPIOA.MODER", "0x0F0D"},
+       {"--svd", demo, "GPIOA.MODER", "0x0F0D"},
        "",
        "GPIOA.MODER at 0x48000000\n"
        "Word: 0x00000F0D\n"
@@ -143,7 +156,7 @@ std::vector<Case> cases() {
        "",
        0},
       {"WritesByValueNameFromTheResetValue",
-       {"--svd", kDemo, "GPIOA.MODER", "MODE1=Analog", "MODE0=1"},
+       {"--svd", demo, "GPIOA.MODER", "MODE1=Analog", "MODE0=1"},
        "",
        "GPIOA.MODER at 0x48000000\n"
        "Word: 0x000000AD\n"
@@ -157,14 +170,14 @@ std::vector<Case> cases() {
        "",
        0},
       {"WritesInOrderAfterAWord",
-       {"--svd", kDemo, "UART0.CTRL", "0", "PARITY=Odd", "BAUD=0xC", "byte1=0x7"},
+       {"--svd", demo, "UART0.CTRL", "0", "PARITY=Odd", "BAUD=0xC", "byte1=0x7"},
        "",
-       kCtrlC007,
+       ctrlC007,
        "",
        0},
       // A value named for writing; the report names values read, and 2 is none.
       {"ValueNamedForWriting",
-       {"--svd", kDemo, "UART0.CMD", "OP=Flush"},
+       {"--svd", demo, "UART0.CMD", "OP=Flush"},
        "",
        "UART0.CMD at 0x40004008\n"
        "Word: 0x00000002\n"
@@ -175,16 +188,16 @@ std::vector<Case> cases() {
        "",
        0},
       {"ValueNamedForReadingIsNotWritten",
-       {"--svd", kDemo, "UART0.CMD", "OP=Busy"},
+       {"--svd", demo, "UART0.CMD", "OP=Busy"},
        "",
        "",
        "regview: 'OP=Busy': the value 'Busy' is not a number nor a name of a value of OP\n" + th,
        2},
-      {"AddressOfAlternates", {"--svd", kDemo, "0x40004008", "0x11"}, "", kStatusAndCmd11, "", 0},
-      {"DecimalAddressOfTwoSizes", {"--svd", kDemo, "8192", "0xAB"}, "", kFifoAB, "", 0},
-      {"ArrayElement", {"--svd", kDemo, "TIM.CH[1].CNT", "0b101"}, "", kCnt5, "", 0},
+      {"AddressOfAlternates", {"--svd", demo, "0x40004008", "0x11"}, "", statusAndCmd11, "", 0},
+      {"DecimalAddressOfTwoSizes", {"--svd", demo, "8192", "0xAB"}, "", fifoAB, "", 0},
+      {"ArrayElement", {"--svd", demo, "TIM.CH[1].CNT", "0b101"}, "", cnt5, "", 0},
       {"SixtyFourBits",
-       {"--svd", kDemo, "TIM.STAMP", "byte8=0x80"},
+       {"--svd", demo, "TIM.STAMP", "byte8=0x80"},
        "",
        "TIM.STAMP at 0x40010020\n"
        "Word: 0x8000000100000000\n"
@@ -197,45 +210,45 @@ std::vector<Case> cases() {
 
       // Operands that are wrong, each named with what is wrong.
       {"NoRegisterAtAddress",
-       {"--svd", kDemo, "0x40004000", "1"},
+       {"--svd", demo, "0x40004000", "1"},
        "",
        "",
-       "regview: '0x40004000': " + kDemo +
+       "regview: '0x40004000': " + demo +
            " has no register at that address; regview --svd FILE --list gives them\n" + th,
        2},
       {"AddressWithoutWord",
-       {"--svd", kDemo, "0x40004008"},
+       {"--svd", demo, "0x40004008"},
        "",
        "",
        "regview: '0x40004008': give an ADDRESS a WORD, or use the register's PATH\n" + th,
        2},
       {"AddressWithWordAndWrite",
-       {"--svd", kDemo, "0x40004008", "1", "OP=1"},
+       {"--svd", demo, "0x40004008", "1", "OP=1"},
        "",
        "",
        "regview: 'OP=1': an ADDRESS takes a WORD alone; to write fields, use the PATH\n" + th,
        2},
       {"AddressTakesNoWrites",
-       {"--svd", kDemo, "0x40004004", "PARITY=Odd"},
+       {"--svd", demo, "0x40004004", "PARITY=Odd"},
        "",
        "",
        "regview: 'PARITY=Odd': an ADDRESS takes a WORD alone; to write fields, use the PATH\n" + th,
        2},
       {"PathDidYouMean",
-       {"--svd", kDemo, "GPIOA.MODR"},
+       {"--svd", demo, "GPIOA.MODR"},
        "",
        "",
-       "regview: 'GPIOA.MODR': " + kDemo +
+       "regview: 'GPIOA.MODR': " + demo +
            " has no register of that path; did you mean 'GPIOA.MODER'?\n" + th,
        2},
       {"FieldDidYouMean",
-       {"--svd", kDemo, "GPIOA.MODER", "MDOE1=1"},
+       {"--svd", demo, "GPIOA.MODER", "MDOE1=1"},
        "",
        "",
        "regview: 'MDOE1=1': unknown name 'MDOE1'; did you mean 'MODE1'?\n" + th,
        2},
       {"ValueNameDidYouMean",
-       {"--svd", kDemo, "UART0.CTRL", "PARITY=Evn"},
+       {"--svd", demo, "UART0.CTRL", "PARITY=Evn"},
        "",
        "",
        "regview: 'PARITY=Evn': the value 'Evn' is not a number nor a name of a value of PARITY; "
@@ -243,7 +256,7 @@ std::vector<Case> cases() {
            th,
        2},
       {"FieldWithoutValueNames",
-       {"--svd", kDemo, "UART0.CTRL", "EN=On"},
+       {"--svd", demo, "UART0.CTRL", "EN=On"},
        "",
        "",
        "regview: 'EN=On': the value is not a number (decimal, 0x hexadecimal or 0b binary)\n" + th,
@@ -251,19 +264,19 @@ std::vector<Case> cases() {
 
       // A WORD and a value must fit the register's size and the field.
       {"WordTooWideFor8Bits",
-       {"--svd", kDemo, "FIFO.DATA8", "0x100"},
+       {"--svd", demo, "FIFO.DATA8", "0x100"},
        "",
        "",
        "regview: '0x100': the WORD is too wide: word is 8 bits, 0 to 255\n" + th,
        2},
       {"WordTooWideFor16Bits",
-       {"--svd", kDemo, "UART0.CTRL", "65536"},
+       {"--svd", demo, "UART0.CTRL", "65536"},
        "",
        "",
        "regview: '65536': the WORD is too wide: word is 16 bits, 0 to 65535\n" + th,
        2},
       {"WordTooWideFor64Bits",
-       {"--svd", kDemo, "TIM.STAMP", "0x10000000000000000"},
+       {"--svd", demo, "TIM.STAMP", "0x10000000000000000"},
        "",
        "",
        "regview: '0x10000000000000000': the WORD is too wide: word is 64 bits, 0 to "
@@ -271,28 +284,28 @@ std::vector<Case> cases() {
            th,
        2},
       {"NoThirdByteIn16Bits",
-       {"--svd", kDemo, "UART0.CTRL", "byte3=1"},
+       {"--svd", demo, "UART0.CTRL", "byte3=1"},
        "",
        "",
        "regview: 'byte3=1': unknown name 'byte3'; the bytes are byte1 to byte2\n" + th,
        2},
       {"FieldValueTooWide",
-       {"--svd", kDemo, "FIFO.DATA8", "VALUE=0x100"},
+       {"--svd", demo, "FIFO.DATA8", "VALUE=0x100"},
        "",
        "",
        "regview: 'VALUE=0x100': the value is too wide: VALUE is 8 bits, 0 to 255\n" + th,
        2},
       {"AddressWordTooWideForOneOfItsRegisters",
-       {"--svd", kDemo, "0x2000", "0x100"},
+       {"--svd", demo, "0x2000", "0x100"},
        "",
        "",
        "regview: FIFO.DATA8: '0x100': the WORD is too wide: word is 8 bits, 0 to 255\n" + th,
        2},
 
       // --diff exits as cmp does.
-      {"DiffSame", {"--svd", kDemo, "--diff", "GPIOA.MODER", "0xA4", "164"}, "", "", "", 0},
+      {"DiffSame", {"--svd", demo, "--diff", "GPIOA.MODER", "0xA4", "164"}, "", "", "", 0},
       {"DiffInReportOrder",
-       {"--svd", kDemo, "--diff", "GPIOA.MODER", "0xA4", "0x1A8"},
+       {"--svd", demo, "--diff", "GPIOA.MODER", "0xA4", "0x1A8"},
        "",
        "word: 0x000000A4 -> 0x000001A8\n"
        "byte1: 0xA4 -> 0xA8\n"
@@ -302,19 +315,19 @@ std::vector<Case> cases() {
        "",
        1},
       {"DiffWordTooWide",
-       {"--svd", kDemo, "--diff", "UART0.CTRL", "1", "0x10000"},
+       {"--svd", demo, "--diff", "UART0.CTRL", "1", "0x10000"},
        "",
        "",
        "regview: '0x10000': the WORD is too wide: word is 16 bits, 0 to 65535\n" + th,
        2},
       {"DiffNeedsAPathAndTwoWords",
-       {"--svd", kDemo, "--diff", "GPIOA.MODER", "1"},
+       {"--svd", demo, "--diff", "GPIOA.MODER", "1"},
        "",
        "",
        "regview: --diff needs a PATH and two WORDs\n" + th,
        2},
       {"DiffTakesNoNames",
-       {"--svd", kDemo, "--diff", "GPIOA.MODER", "MODE1", "2"},
+       {"--svd", demo, "--diff", "GPIOA.MODER", "MODE1", "2"},
        "",
        "",
        "regview: 'MODE1': --diff takes two WORDs, not a NAME\n" + th,
@@ -322,7 +335,7 @@ std::vector<Case> cases() {
 
       // --fields: bits, mask, bytes, access and named values.
       {"FieldsOf16Bits",
-       {"--svd", kDemo, "--fields", "UART0.CTRL"},
+       {"--svd", demo, "--fields", "UART0.CTRL"},
        "",
        "BAUD    bits 12-15  width 4   mask 0xF000  byte2 bits 4-7  read-writeOnce\n"
        "PARITY  bits 1-2    width 2   mask 0x0006  byte1 bits 1-2  read-write; 0=None 2=Even "
@@ -342,7 +355,7 @@ std::vector<Case> cases() {
        "",
        0},
       {"FieldsNeedAPath",
-       {"--svd", kDemo, "--fields"},
+       {"--svd", demo, "--fields"},
        "",
        "",
        "regview: --fields needs the PATH of one register\n" + th,
@@ -350,7 +363,7 @@ std::vector<Case> cases() {
 
       // --list: * and ? match, every other character is itself.
       {"ListAll",
-       {"--svd", kDemo, "--list"},
+       {"--svd", demo, "--list"},
        "",
        "GPIOA.MODER    0x48000000  32  read-write      0x000000A4\n"
        "UART0.CTRL     0x40004004  16  read-write      0x0001\n"
@@ -366,7 +379,7 @@ std::vector<Case> cases() {
        "",
        0},
       {"ListPeripheral",
-       {"--svd", kDemo, "--list", "UART0.*"},
+       {"--svd", demo, "--list", "UART0.*"},
        "",
        "UART0.CTRL    0x40004004  16  read-write      0x0001\n"
        "UART0.STATUS  0x40004008  32  read-only       0x00000000\n"
@@ -374,28 +387,28 @@ std::vector<Case> cases() {
        "",
        0},
       {"ListAnyOneCharacter",
-       {"--svd", kDemo, "--list", "FIFO.DATA?"},
+       {"--svd", demo, "--list", "FIFO.DATA?"},
        "",
        "FIFO.DATA8  0x00002000  8   read-write      0x00\n",
        "",
        0},
       {"ListStarThenAnyCharacter",
-       {"--svd", kDemo, "--list", "*.C?R"},
+       {"--svd", demo, "--list", "*.C?R"},
        "",
        "TIM.CH[0].CCR  0x40010000  32  read-write      0x00000000\n"
        "TIM.CH[1].CCR  0x40010010  32  read-write      0x00000000\n",
        "",
        0},
       {"ListBracketsStandForThemselves",
-       {"--svd", kDemo, "--list", "TIM.CH[1].*"},
+       {"--svd", demo, "--list", "TIM.CH[1].*"},
        "",
        "TIM.CH[1].CCR  0x40010010  32  read-write      0x00000000\n"
        "TIM.CH[1].CNT  0x40010014  32  read-write      0x00000000\n",
        "",
        0},
-      {"ListNoMatch", {"--svd", kDemo, "--list", "TIM.CH1*"}, "", "", "", 0},
+      {"ListNoMatch", {"--svd", demo, "--list", "TIM.CH1*"}, "", "", "", 0},
       {"ListTakesOnePattern",
-       {"--svd", kDemo, "--list", "UART0.*", "TIM.*"},
+       {"--svd", demo, "--list", "UART0.*", "TIM.*"},
        "",
        "",
        "regview: --list takes one PATTERN at most\n" + th,
@@ -403,10 +416,10 @@ std::vector<Case> cases() {
 
       // --check lists the flaws as a compiler does; an error exits 1.
       {"CheckWarningExitsZero",
-       {"--svd", kDemo, "--check"},
+       {"--svd", demo, "--check"},
        "",
-       kDemo + ":66: warning: <access> 'read-writeonce' is not a word of the format; read as "
-               "'read-writeOnce'\n",
+       demo + ":66: warning: <access> 'read-writeonce' is not a word of the format; read as "
+              "'read-writeOnce'\n",
        "",
        0},
       {"CheckErrorExitsOne",
@@ -425,7 +438,7 @@ std::vector<Case> cases() {
        "",
        1},
       {"CheckTakesNoOperands",
-       {"--svd", kDemo, "--check", "UART0.*"},
+       {"--svd", demo, "--check", "UART0.*"},
        "",
        "",
        "regview: --check takes no operands\n" + th,
@@ -433,18 +446,18 @@ std::vector<Case> cases() {
 
       // Standard input: PATH [WORD] [NAME=VALUE]... or ADDRESS WORD a line.
       {"LinesOfPathsAndAddresses",
-       {"--svd", kDemo},
+       {"--svd", demo},
        "GPIOA.MODER\n"
        "UART0.CTRL 0 PARITY=Odd BAUD=0xC byte1=0x7\n"
        "# a comment\n"
        "\n"
        "0x40004008 0x11\n"
        "TIM.CH[1].CNT 5 # the count\n",
-       kModerReset + kCtrlC007 + kStatusAndCmd11 + kCnt5,
+       moderReset + ctrlC007 + statusAndCmd11 + cnt5,
        "",
        0},
       {"BadLinesAreNumberedAndSkipped",
-       {"--svd", kDemo},
+       {"--svd", demo},
        "GPIOA.MODR 1\n"
        "0x40004000 0x1\n"
        "UART0.CTRL PARITY=Evn\n"
@@ -452,11 +465,11 @@ std::vector<Case> cases() {
        "0x40004008 0x1 0x2\n"
        "0x40004004 0x10000\n"
        "0x2000 0xAB\n",
-       kFifoAB,
-       "regview: line 1: 'GPIOA.MODR': " + kDemo +
+       fifoAB,
+       "regview: line 1: 'GPIOA.MODR': " + demo +
            " has no register of that path; did you mean 'GPIOA.MODER'?\n"
            "regview: line 2: '0x40004000': " +
-           kDemo +
+           demo +
            " has no register at that address; regview --svd FILE --list gives them\n"
            "regview: line 3: 'PARITY=Evn': the value 'Evn' is not a number nor a name of a value "
            "of PARITY; did you mean 'Even'?\n"
@@ -467,16 +480,16 @@ std::vector<Case> cases() {
        1},
       // A WORD too wide for one register at an address: no report for any.
       {"DumpLineTooWideForOneRegisterThere",
-       {"--svd", kDemo},
+       {"--svd", demo},
        "0x2000 0x100\n0x2000 0xAB\n",
-       kFifoAB,
+       fifoAB,
        "regview: line 1: FIFO.DATA8: '0x100': the WORD is too wide: word is 8 bits, 0 to 255\n",
        1},
       // The fast path takes "0x" and up to eight hex digits in either case,
       // a blank, the same and a line feed; the general path every other
       // form of the same line. Each gives the same report.
       {"DumpLinesInEveryForm",
-       {"--svd", kDemo},
+       {"--svd", demo},
        "0x40004004 0xC007\n"
        "0x40004004 0x0000C007\n"
        "0X40004004 0xc007\n"
@@ -488,9 +501,9 @@ std::vector<Case> cases() {
        "0x40004004 0xC007 # dump\n"
        "0x40004004 0b1100000000000111\n"
        "0x40004004 0xC007",
-       [] {
+       [&ctrlC007] {
          std::string eleven;
-         for (int i = 0; i < 11; ++i) eleven += kCtrlC007;
+         for (int i = 0; i < 11; ++i) eleven += ctrlC007;
          return eleven;
        }(),
        "",
@@ -499,7 +512,7 @@ std::vector<Case> cases() {
       // --json: one object a line, for a map's register and for the
       // configuration register.
       {"JsonOfAMapRegister",
-       {"--svd", kDemo, "--json", "GPIOA.MODER"},
+       {"--svd", demo, "--json", "GPIOA.MODER"},
        "",
        R"({"register": "GPIOA.MODER", "address": 1207959552, "size": 32, "value": 164, "fields": [)"
        R"({"name": "SPEED", "lsb": 8, "width": 4, "value": 0, "enum": null}, )"
@@ -509,7 +522,7 @@ std::vector<Case> cases() {
        "",
        0},
       {"JsonOfEachRegisterAtAnAddress",
-       {"--svd", kDemo, "--json", "0x2000", "0xAB"},
+       {"--svd", demo, "--json", "0x2000", "0xAB"},
        "",
        R"({"register": "FIFO.DATA32", "address": 8192, "size": 32, "value": 171, "fields": []})"
        "\n"
@@ -519,7 +532,7 @@ std::vector<Case> cases() {
        "",
        0},
       {"JsonOnInput",
-       {"--svd", kDemo, "--json"},
+       {"--svd", demo, "--json"},
        "TIM.STAMP 0xFFFFFFFFFFFFFFFF\nbad\nUART0.CTRL\n",
        R"({"register": "TIM.STAMP", "address": 1073807392, "size": 64, )"
        R"("value": 18446744073709551615, "fields": []})"
@@ -529,12 +542,12 @@ std::vector<Case> cases() {
        R"({"name": "PARITY", "lsb": 1, "width": 2, "value": 0, "enum": "None"}, )"
        R"({"name": "EN", "lsb": 0, "width": 1, "value": 1, "enum": null}]})"
        "\n",
-       "regview: line 2: 'bad': " + kDemo +
+       "regview: line 2: 'bad': " + demo +
            " has no register of that path; regview --svd FILE --list gives them\n",
        1},
       // A quote and a backslash escaped, DEL as \u007f, UTF-8 as it is.
       {"JsonEscapesNames",
-       {"--svd", kSvdDir + "/escapes.svd", "--json"},
+       {"--svd", svdFile("escapes.svd"), "--json"},
        "P.Q\"R 1\nP.Q\"R 2\n",
        R"({"register": "P.Q\"R", "address": 256, "size": 32, "value": 1, "fields": [)"
        R"({"name": "A\\B", "lsb": 0, "width": 2, "value": 1, "enum": "x\u007fy"}]})"
@@ -546,8 +559,8 @@ std::vector<Case> cases() {
        "\n",
        "",
        0},
-      {"JsonOfTheConfigurationRegister", {"--json", "0x80500012"}, "", kConfigJson, "", 0},
-      {"JsonOfTheConfigurationRegisterOnInput", {"--json"}, "0x80500012\n", kConfigJson, "", 0},
+      {"JsonOfTheConfigurationRegister", {"--json", "0x80500012"}, "", configJson, "", 0},
+      {"JsonOfTheConfigurationRegisterOnInput", {"--json"}, "0x80500012\n", configJson, "", 0},
 
       // Bad command lines.
       {"ListNeedsSvd", {"--list"}, "", "", "regview: --list needs --svd FILE\n" + th, 2},
@@ -558,20 +571,20 @@ std::vector<Case> cases() {
        "regview: --json goes with reports, not with --list\n" + th,
        2},
       {"JsonWithFields",
-       {"--svd", kDemo, "--json", "--fields", "GPIOA.MODER"},
+       {"--svd", demo, "--json", "--fields", "GPIOA.MODER"},
        "",
        "",
        "regview: --json goes with reports, not with --fields\n" + th,
        2},
       {"SvdWithoutFile", {"--svd"}, "", "", "regview: option '--svd' needs a FILE\n" + th, 2},
       {"SvdTwice",
-       {"--svd", kDemo, "--svd", kDemo, "--list"},
+       {"--svd", demo, "--svd", demo, "--list"},
        "",
        "",
        "regview: --svd is given twice\n" + th,
        2},
       {"TwoModes",
-       {"--svd", kDemo, "--list", "--check"},
+       {"--svd", demo, "--list", "--check"},
        "",
        "",
        "regview: --list and --check cannot be used together\n" + th,
@@ -585,10 +598,10 @@ std::vector<Case> cases() {
        "regview: /nonexistent/device.svd: cannot open: No such file or directory\n",
        2},
       {"FileIsADirectory",
-       {"--svd", kSvdDir, "GPIOA.MODER"},
+       {"--svd", dir, "GPIOA.MODER"},
        "",
        "",
-       "regview: " + kSvdDir + ": read error: Is a directory\n",
+       "regview: " + dir + ": read error: Is a directory\n",
        2},
   };
 }
@@ -756,27 +769,28 @@ TEST(RegviewMapStream, ADumpGivesWhatTheCommandLineGivesLineByLine) {
     const std::string a = hex(address, 8);
     const std::string w = hex(word, 8);
     const std::array<std::string, 9> general{
-        std::to_string(address) + " " + std::to_string(word),
-        a + " " + w + "\r",
-        a + "\t" + w,
-        a + "  " + w,
-        " " + a + " " + w,
-        a + " " + w + " # dump",
-        hex(address, 9) + " " + w,
-        a + " " + hex(word, 10),
-        a + " " + binary(word),
+        cat({std::to_string(address), " ", std::to_string(word)}),
+        cat({a, " ", w, "\r"}),
+        cat({a, "\t", w}),
+        cat({a, "  ", w}),
+        cat({" ", a, " ", w}),
+        cat({a, " ", w, " # dump"}),
+        cat({hex(address, 9), " ", w}),
+        cat({a, " ", hex(word, 10)}),
+        cat({a, " ", binary(word)}),
     };
     const std::array<std::string, 4> fast{
-        a + " " + w,
-        hex(address, 1, true) + " " + hex(word, 1, true),  // as few digits as it takes
-        "0X" + a.substr(2) + " 0x" + hex(word, 1, true).substr(2),
-        hex(address, 1) + " 0X" + w.substr(2),
+        cat({a, " ", w}),
+        cat({hex(address, 1, true), " ", hex(word, 1, true)}),  // as few digits as it takes
+        cat({"0X", a.substr(2), " 0x", hex(word, 1, true).substr(2)}),
+        cat({hex(address, 1), " 0X", w.substr(2)}),
     };
     // A bad line as the command line had it, since its error quotes it.
     const std::string& text = line % 997 == 0 ? fast[0]
                               : line % 9 == 0 ? general[(line / 9) % general.size()]
                                               : fast[r % fast.size()];
-    input += text + "\n";
+    input += text;
+    input += '\n';
 
     const auto& expected = commandLine(address, word);
     if (expected.status == 0) {
