@@ -160,6 +160,10 @@ Decoded decode(Map& map, std::string_view first, Next next) {
     for (const regmap::Register* reg : registers) {
       const std::string command = map.fieldsCommand(*reg);
       const MapViews views(map.report(*reg), command);
+      // A view's name: not the hint to give NAME=VALUE, which an ADDRESS refuses.
+      if (views.byName(*word)) {
+        return {{}, quoted(*word) + ": an ADDRESS takes a WORD, not a NAME; use the PATH"};
+      }
       BasicOperandSet<MapViews> set(views);
       if (!set.add(*word)) {  // no report for the registers before it either
         return {{}, std::string(reg->path) + ": " + describe(set.error(), views)};
