@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "program_case.hpp"
 #include "program_runner.hpp"
 #include "register/register_breakdown.hpp"
 
@@ -62,18 +62,7 @@ constexpr std::string_view kFields =
     "InputInvert       bit 30      width 1   mask 0x40000000  byte4 bit 6\n"
     "ReservedBit       bit 31      width 1   mask 0x80000000  byte4 bit 7\n";
 
-struct Case {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-// For test names and messages; the default would dump the bytes of the
-// struct, its padding too.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = testing_support::ProgramCase;
 
 std::vector<Case> cases() {
   const std::string tryHelp(kTryHelp);
@@ -317,18 +306,11 @@ std::vector<Case> cases() {
 class RegviewCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RegviewCase, GivesTheExactOutputErrorsAndStatus) {
-  const Case& c = GetParam();
-  const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, c.args, withInput(c.input));
-  ASSERT_TRUE(run.exited) << "killed by signal " << run.status;
-  EXPECT_EQ(run.out, c.out);
-  EXPECT_EQ(run.err, c.err);
-  EXPECT_EQ(run.status, c.status);
+  testing_support::expectRun(REGVIEW_PATH, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RegviewCase, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.name;
-                         });
+                         testing_support::caseName);
 
 TEST(Regview, HelpGoesToStandardOutput) {
   const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, {"--help"});

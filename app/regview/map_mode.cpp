@@ -143,9 +143,12 @@ Decoded decode(Map& map, std::string_view first, Next next) {
       result.error = quoted(first) + ": give an ADDRESS a WORD, or use the register's PATH";
       return result;
     }
-    if (const std::optional<std::string_view> extra = next()) {
+    // NAME=VALUE in place of the WORD, or after it.
+    const std::optional<std::string_view> write =
+        word->find('=') != std::string_view::npos ? word : next();
+    if (write) {
       result.error =
-          quoted(*extra) + ": an ADDRESS takes a WORD alone; to write fields, use the PATH";
+          quoted(*write) + ": an ADDRESS takes a WORD alone; to write fields, use the PATH";
       return result;
     }
     const auto registers = map.device().at(address.value);
@@ -157,10 +160,13 @@ Decoded decode(Map& map, std::string_view first, Next next) {
     for (const regmap::Register* reg : registers) {
       const std::string command = map.fieldsCommand(*reg);
       const MapViews views(map.report(*reg), command);
+      // A view's name: not the hint to give NAME=VALUE, which an ADDRESS refuses.
+      if (views.byName(*word)) {
+        return {{}, quoted(*word) + ": an ADDRESS takes a WORD, not a NAME; use the PATH"};
+      }
       BasicOperandSet<MapViews> set(views);
-      if (!set.add(*word)) {
-        result.error = std::string(reg->path) + ": " + describe(set.error(), views);
-        return result;
+      if (!set.add(*word)) {  // no report for the registers before it either
+        return {{}, std::string(reg->path) + ": " + describe(set.error(), views)};
       }
       result.reports.emplace_back(reg, set.value());
     }
@@ -278,6 +284,9 @@ int diff(Map& map, Output& out, std::span<char*> operands) {
     const std::string_view operand = operands[i + 1];
     if (operand.find('=') != std::string_view::npos) {
       return usageError(quoted(operand) + ": --diff takes two WORDs, not NAME=VALUE");
+    }
+    if (views.byName(operand)) {
+      return usageError(quoted(operand) + ": --diff takes two WORDs, not a NAME");
     }
     BasicOperandSet<MapViews> set(views);
     if (!set.add(operand)) return usageError(describe(set.error(), views));

@@ -74,7 +74,9 @@ bool MapViews::hex(Target t) const noexcept {
 }
 
 // Its access, what a write does to it if more than store the value, and
-// the values it has names for: "read-write, oneToClear; 0=Off 1=On".
+// the values it has names for: "read-write, oneToClear; 0=Off 1=On". A set
+// of values for reading only or for writing only says which it is, as the
+// same value may have a name of each: "write 1=Go; read 1=Busy".
 std::string MapViews::note(Target t) const {
   if (t.kind != Target::Kind::Field) return {};
   const regmap::Field& f = field(t);
@@ -84,8 +86,12 @@ std::string MapViews::note(Target t) const {
     text += ", ";
     text += regmap::writeEffectName(f.modifiedWriteValues);
   }
-  const char* separator = "; ";
   for (const regmap::EnumSet& set : f.enums) {
+    if (set.values.empty()) continue;
+    text += set.usage == regmap::Usage::Read    ? "; read "
+            : set.usage == regmap::Usage::Write ? "; write "
+                                                : "; ";
+    const char* separator = "";
     for (const regmap::EnumValue& v : set.values) {
       text += separator;
       separator = " ";
