@@ -730,10 +730,11 @@ TEST(RegviewMapStream, ADumpGivesWhatTheCommandLineGivesLineByLine) {
   };
   const std::vector<Address> addresses{{0x48000000, 0xFFFFFFFF}, {0x40004004, 0xFFFF},
                                        {0x40004008, 0xFFFFFFFF}, {0x2000, 0xFF},
-                                       {0x40010014, 0xFFFFFFFF}, {0x40010020, 0xFFFFFFFF}};
+                                       {0x40010014, 0xFFFFFFFF}, {0x40010020, ~std::uint64_t{0}}};
   const std::vector<std::uint64_t> words{0,          1,          0x5A,       0xAB,
                                          0xFF,       0xC007,     0x8001,     0xFFFF,
-                                         0x12345678, 0x9E3779B9, 0xA5A5A5A5, 0xFFFFFFFF};
+                                         0x12345678, 0x9E3779B9, 0xA5A5A5A5, 0xFFFFFFFF,
+                                         0x123456789, 0x9E3779B97F4A7C15};  // for TIM.STAMP
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> bad{
       {0x40004000, 1},            // no register there
       {0x2000, 0x100},            // too wide for one of the two there

@@ -331,6 +331,55 @@ TEST(RegviewQuickLine, AgreesWithTheOperandParserForEveryByteAtEveryPlace) {
   }
 }
 
+// The fast path for a dump's addresses and words: "0x" or "0X", one to
+// sixteen hex digits and `end`, with eleven bytes to look at (nineteen past
+// eight digits); then it reads what parseNumber reads.
+void expectWideAgrees(std::string_view bytes, char end) {
+  const std::optional<regview::WideHex> wide = regview::wideHexThen(bytes, end);
+  const std::size_t stop = bytes.find(end);
+  const std::string_view number = bytes.substr(0, stop);
+  const std::string_view digits = number.substr(std::min<std::size_t>(2, number.size()));
+  const bool shape = stop != std::string_view::npos &&
+                     (number.starts_with("0x") || number.starts_with("0X")) &&
+                     !digits.empty() && digits.size() <= 16 &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos &&
+                     bytes.size() >= (digits.size() <= 8 ? 11U : 19U);
+  ASSERT_EQ(wide.has_value(), shape) << testing::PrintToString(std::string(bytes));
+  if (!shape) return;
+  EXPECT_EQ(wide->size, number.size());
+  EXPECT_EQ(wide->value, parseNumber(number).value) << number;
+}
+
+TEST(RegviewWideHex, ReadsUpToSixteenDigitsAsParseNumberDoes) {
+  for (const std::string_view bytes : {
+           "0x40004004 0x1\n",
+           "0x123456789 0x1\n",         // nine digits
+           "0xFFFFFFFFFFFFFFFF 0x1\n",  // sixteen
+           "0x0000000000000001 0x1\n",
+           "0x10000000000000000 0x\n",  // seventeen
+           "0x123456789 0x",             // too few bytes past the first eight digits
+           "0x12345678 0x",              // eight digits: eleven bytes are enough
+           "0x1234567 ",                 // ten bytes
+           "0x12345678\t0x1\n0x2\n",
+           "0x1234567g9 0x1\n0x2\n",
+           "0x12345678g 0x1\n0x2\n",
+           "0X1 0x12345678\n",
+           "0x 0x12345678\n",
+       }) {
+    expectWideAgrees(bytes, ' ');
+  }
+}
+
+TEST(RegviewWideHex, AgreesWithParseNumberForEveryByteAtEveryPlace) {
+  for (std::size_t place = 2; place < 18; ++place) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      std::string bytes = "0x0123456789abCDEF 0x1\n";
+      bytes[place] = static_cast<char>(byte);
+      expectWideAgrees(bytes, ' ');
+    }
+  }
+}
+
 // A source that hands out `input` in pieces of the given sizes, then fails
 // with `error` if it is set, else ends.
 struct ChunkedSource {

@@ -226,7 +226,7 @@ bool quickAddressLine(Map& map, Output& out, std::string_view text, bool json) {
   return true;
 }
 
-// The fast path of a register dump: lines of "0x" and up to eight hex
+// The fast path of a register dump: lines of "0x" and up to sixteen hex
 // digits, a blank, and the same again, read straight from what `reader`
 // holds. It stops at any other line, which the general path then takes.
 template <typename Reader>
@@ -234,9 +234,9 @@ void decodeQuickAddressLines(Reader& reader, Map& map, Output& out) {
   std::string_view rest = reader.pending();
   std::size_t lines = 0;
   for (;; ++lines) {
-    const std::optional<HexLine> address = hexThen(rest, ' ');
+    const std::optional<WideHex> address = wideHexThen(rest, ' ');
     if (!address) break;
-    const std::optional<HexLine> word = hexThen(rest.substr(address->size + 1), '\n');
+    const std::optional<WideHex> word = wideHexThen(rest.substr(address->size + 1), '\n');
     if (!word) break;
     const auto registers = map.device().at(address->value);
     const auto fits = [w = word->value](const regmap::Register* r) {
