@@ -365,6 +365,7 @@ std::string describe(const OperandError& error, const Views& views) {
       const std::optional<Target> nearTarget = views.byName(near);
       if (error.part.starts_with("byte") &&
           (!nearTarget || nearTarget->kind != Target::Kind::Field)) {
+        if (views.byteCount() == 1) return text + "; the only byte is byte1";
         return text + "; the bytes are byte1 to " +
                std::string(views.name(views.at(views.byteCount())));
       }
