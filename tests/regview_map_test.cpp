@@ -295,6 +295,12 @@ std::vector<Case> cases() {
        "",
        "regview: 'byte3=1': unknown name 'byte3'; the bytes are byte1 to byte2\n" + th,
        2},
+      {"NoSecondByteIn8Bits",
+       {"--svd", demo, "FIFO.DATA8", "byte2=1"},
+       "",
+       "",
+       "regview: 'byte2=1': unknown name 'byte2'; the only byte is byte1\n" + th,
+       2},
       {"FieldValueTooWide",
        {"--svd", demo, "FIFO.DATA8", "VALUE=0x100"},
        "",
@@ -368,20 +374,21 @@ std::vector<Case> cases() {
        2},
 
       // --list: * and ? match, every other character is itself.
-      {"ListAll",
+      {"ListAll",  // one address needs 16 digits, so all get them
        {"--svd", demo, "--list"},
        "",
-       "GPIOA.MODER    0x48000000  32  read-write      0x000000A4\n"
-       "UART0.CTRL     0x40004004  16  read-write      0x0001\n"
-       "UART0.STATUS   0x40004008  32  read-only       0x00000000\n"
-       "UART0.CMD      0x40004008  32  write-only      0x00000000\n"
-       "FIFO.DATA32    0x00002000  32  read-write      0x00000000\n"
-       "FIFO.DATA8     0x00002000  8   read-write      0x00\n"
-       "TIM.CH[0].CCR  0x40010000  32  read-write      0x00000000\n"
-       "TIM.CH[0].CNT  0x40010004  32  read-write      0x00000000\n"
-       "TIM.CH[1].CCR  0x40010010  32  read-write      0x00000000\n"
-       "TIM.CH[1].CNT  0x40010014  32  read-write      0x00000000\n"
-       "TIM.STAMP      0x40010020  64  read-write      0x0000000100000000\n",
+       "GPIOA.MODER    0x0000000048000000  32  read-write      0x000000A4\n"
+       "UART0.CTRL     0x0000000040004004  16  read-write      0x0001\n"
+       "UART0.STATUS   0x0000000040004008  32  read-only       0x00000000\n"
+       "UART0.CMD      0x0000000040004008  32  write-only      0x00000000\n"
+       "FIFO.DATA32    0x0000000000002000  32  read-write      0x00000000\n"
+       "FIFO.DATA8     0x0000000000002000  8   read-write      0x00\n"
+       "TIM.CH[0].CCR  0x0000000040010000  32  read-write      0x00000000\n"
+       "TIM.CH[0].CNT  0x0000000040010004  32  read-write      0x00000000\n"
+       "TIM.CH[1].CCR  0x0000000040010010  32  read-write      0x00000000\n"
+       "TIM.CH[1].CNT  0x0000000040010014  32  read-write      0x00000000\n"
+       "TIM.STAMP      0x0000000040010020  64  read-write      0x0000000100000000\n"
+       "HIGH.ID        0x0000000100000000  32  read-write      0x00000000\n",
        "",
        0},
       {"ListPeripheral",
@@ -730,10 +737,14 @@ TEST(RegviewMapStream, ADumpGivesWhatTheCommandLineGivesLineByLine) {
   };
   const std::vector<Address> addresses{{0x48000000, 0xFFFFFFFF}, {0x40004004, 0xFFFF},
                                        {0x40004008, 0xFFFFFFFF}, {0x2000, 0xFF},
-                                       {0x40010014, 0xFFFFFFFF}, {0x40010020, ~std::uint64_t{0}}};
-  const std::vector<std::uint64_t> words{0,          1,          0x5A,       0xAB,
-                                         0xFF,       0xC007,     0x8001,     0xFFFF,
-                                         0x12345678, 0x9E3779B9, 0xA5A5A5A5, 0xFFFFFFFF,
+                                       {0x40010014, 0xFFFFFFFF}, {0x40010020, ~std::uint64_t{0}},
+                                       {0x100000000, 0xFFFFFFFF}};
+  const std::vector<std::uint64_t> words{0,           1,
+                                         0x5A,        0xAB,
+                                         0xFF,        0xC007,
+                                         0x8001,      0xFFFF,
+                                         0x12345678,  0x9E3779B9,
+                                         0xA5A5A5A5,  0xFFFFFFFF,
                                          0x123456789, 0x9E3779B97F4A7C15};  // for TIM.STAMP
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> bad{
       {0x40004000, 1},            // no register there

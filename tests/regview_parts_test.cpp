@@ -340,8 +340,8 @@ void expectWideAgrees(std::string_view bytes, char end) {
   const std::string_view number = bytes.substr(0, stop);
   const std::string_view digits = number.substr(std::min<std::size_t>(2, number.size()));
   const bool shape = stop != std::string_view::npos &&
-                     (number.starts_with("0x") || number.starts_with("0X")) &&
-                     !digits.empty() && digits.size() <= 16 &&
+                     (number.starts_with("0x") || number.starts_with("0X")) && !digits.empty() &&
+                     digits.size() <= 16 &&
                      digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos &&
                      bytes.size() >= (digits.size() <= 8 ? 11U : 19U);
   ASSERT_EQ(wide.has_value(), shape) << testing::PrintToString(std::string(bytes));
@@ -357,9 +357,9 @@ TEST(RegviewWideHex, ReadsUpToSixteenDigitsAsParseNumberDoes) {
            "0xFFFFFFFFFFFFFFFF 0x1\n",  // sixteen
            "0x0000000000000001 0x1\n",
            "0x10000000000000000 0x\n",  // seventeen
-           "0x123456789 0x",             // too few bytes past the first eight digits
-           "0x12345678 0x",              // eight digits: eleven bytes are enough
-           "0x1234567 ",                 // ten bytes
+           "0x123456789 0x",            // too few bytes past the first eight digits
+           "0x12345678 0x",             // eight digits: eleven bytes are enough
+           "0x1234567 ",                // ten bytes
            "0x12345678\t0x1\n0x2\n",
            "0x1234567g9 0x1\n0x2\n",
            "0x12345678g 0x1\n0x2\n",

@@ -313,17 +313,19 @@ int list(const Map& map, Output& out, std::span<char*> operands) {
   const std::string_view pattern = operands.empty() ? "*" : operands[0];
   std::vector<const regmap::Register*> shown;
   std::size_t pathWidth = 0;
+  std::size_t addressWidth = 0;  // digits: 16 for all if one needs them
   for (const regmap::Register& reg : map.device().registers()) {
     if (!globMatch(pattern, reg.path)) continue;
     shown.push_back(&reg);
     pathWidth = std::max(pathWidth, reg.path.size());
+    addressWidth = std::max(addressWidth, addressText(reg.address).size() - 2);
   }
   std::string line;
   for (const regmap::Register* reg : shown) {
     line.assign(reg->path);
     line.append(pathWidth - reg->path.size() + 2, ' ');
-    line += addressText(reg->address) + "  " + std::to_string(reg->size) +
-            (reg->size < 10 ? "   " : "  ");
+    line += hexWord(reg->address, static_cast<unsigned>(addressWidth)) + "  " +
+            std::to_string(reg->size) + (reg->size < 10 ? "   " : "  ");
     const std::string_view access = regmap::accessName(reg->access);
     line += access;
     line.append(16 - std::min<std::size_t>(access.size(), 14), ' ');
