@@ -229,7 +229,6 @@ class Reader {
         strings_{strings} {
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &Reader::start, &Reader::end);
-    XML_SetCharacterDataHandler(parser, &Reader::characters);
   }
 
   [[nodiscard]] const Failure& failure() const noexcept { return failure_; }
@@ -240,9 +239,10 @@ class Reader {
     static_cast<Reader*>(self)->start(name, attributes);
   }
   static void end(void* self, const XML_Char* /*name*/) { static_cast<Reader*>(self)->end(); }
+  // Set only inside an element that holds a value: expat then makes no
+  // call for the blanks between elements, most of a file's text.
   static void characters(void* self, const XML_Char* text, int size) {
-    Reader& reader = *static_cast<Reader*>(self);
-    if (reader.inValue_) reader.value_.append(text, static_cast<std::size_t>(size));
+    static_cast<Reader*>(self)->value_.append(text, static_cast<std::size_t>(size));
   }
 
   [[nodiscard]] std::uint32_t line() const {
@@ -303,7 +303,7 @@ class Reader {
     // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     if (holdsValue(*tag)) {
       value_.clear();
-      inValue_ = true;
+      XML_SetCharacterDataHandler(parser_, &Reader::characters);
     } else {
       now.index = open(*tag, now.line, derivedFrom);
     }
@@ -392,7 +392,7 @@ class Reader {
     open_.pop_back();
     if (!closing.tag || failure_) return;
     if (holdsValue(*closing.tag)) {
-      inValue_ = false;
+      XML_SetCharacterDataHandler(parser_, nullptr);
       value(*closing.tag, collapsed(value_), closing.line, open_.back());
     } else {
       close(closing);
@@ -691,7 +691,6 @@ class Reader {
   std::vector<Open> open_;
   std::string value_;              // the text of the value element open now
   std::vector<EnumValue> values_;  // those of the enumeratedValues open now
-  bool inValue_ = false;
   std::string scratch_;
   bool sawDevice_ = false;
   Failure failure_;
