@@ -38,7 +38,8 @@ endfunction()
 
 set(BIT_MANIP_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/bit-manip")
 get_property(BIT_MANIP_LIBRARIES GLOBAL PROPERTY BIT_MANIP_LIBRARIES)
-# The system libraries that the installed static libraries link.
+# The system libraries that the installed static libraries link, as
+# LIBRARY|PACKAGE.
 get_property(BIT_MANIP_FIND_DEPENDENCIES GLOBAL PROPERTY BIT_MANIP_FIND_DEPENDENCIES)
 list(REMOVE_DUPLICATES BIT_MANIP_FIND_DEPENDENCIES)
 

@@ -33,6 +33,18 @@ if(NOT SOURCE_DIR)
     "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=bit-manip)
   build_and_run("${WORK_DIR}/ConfigRegister" consumer_old_name
     "-DCMAKE_PREFIX_PATH=${PREFIX}" -DPACKAGE=ConfigRegister)
+  # Without expat, the register library is still found, and the map
+  # library, when asked for, is refused at configure time.
+  set(no_expat "-DCMAKE_PREFIX_PATH=${PREFIX}" -DCMAKE_DISABLE_FIND_PACKAGE_EXPAT=TRUE)
+  build_and_run("${WORK_DIR}/register-without-expat" consumer ${no_expat} -DPACKAGE=register)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${WORK_DIR}/regmap-without-expat"
+            ${common} ${no_expat} -DPACKAGE=bit-manip
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT err MATCHES "EXPAT")
+    message(FATAL_ERROR "find_package(bit-manip COMPONENTS regmap) without expat: "
+                        "status ${status}\n${err}")
+  endif()
   return()
 endif()
 
