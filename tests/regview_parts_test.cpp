@@ -371,7 +371,7 @@ TEST(RegviewWideHex, ReadsUpToSixteenDigitsAsParseNumberDoes) {
 }
 
 TEST(RegviewWideHex, AgreesWithParseNumberForEveryByteAtEveryPlace) {
-  for (std::size_t place = 2; place < 18; ++place) {
+  for (std::size_t place = 0; place < 18; ++place) {
     for (unsigned byte = 0; byte < 256; ++byte) {
       std::string bytes = "0x0123456789abCDEF 0x1\n";
       bytes[place] = static_cast<char>(byte);

@@ -116,40 +116,24 @@ struct HexLine {
   std::size_t size = 0;
 };
 
-namespace number_detail {
-
-// One to eight hex digits at the start of `bytes`, followed by `end`: their
-// value and their count, the eight bytes checked and read at once. Nothing
-// for anything else, or when fewer than nine bytes are there to look at.
-constexpr std::optional<HexLine> digitsThen(std::string_view bytes, char end) noexcept {
+// A hex number at the start of `bytes`, "0x" or "0X" and one to eight
+// digits, followed by `end`: its value and its length without `end`, its
+// eight digits checked and read at once. Nothing for anything else, or
+// when fewer than eleven bytes are there to look at. Such a number is also
+// good for parseNumber, with the same value.
+constexpr std::optional<HexLine> hexThen(std::string_view bytes, char end) noexcept {
+  using namespace number_detail;
   constexpr std::size_t most = 8;
-  if (bytes.size() < most + 1) return std::nullopt;
-  const std::uint64_t v = firstEight(bytes);
+  if (bytes.size() < 3 + most || bytes[0] != '0' || (bytes[1] | 0x20) != 'x') return std::nullopt;
+  const std::uint64_t v = firstEight(bytes.substr(2));
   const std::uint64_t others = ~hexDigitBytes(v) & highBits;  // the bytes that are no digit
   if (others == 0) {                                          // eight digits, the commonest case
-    if (bytes[most] != end) return std::nullopt;
-    return HexLine{hexValue(v), most};
+    if (bytes[2 + most] != end) return std::nullopt;
+    return HexLine{hexValue(v), 2 + most};
   }
   const auto digits = static_cast<std::size_t>(std::countr_zero(others)) / 8;
-  if (digits == 0 || bytes[digits] != end) return std::nullopt;
-  return HexLine{hexValue(v << (8 * (most - digits))), digits};
-}
-
-constexpr bool hexPrefix(std::string_view bytes) noexcept {
-  return bytes.size() >= 2 && bytes[0] == '0' && (bytes[1] | 0x20) == 'x';
-}
-
-}  // namespace number_detail
-
-// A hex number at the start of `bytes`, "0x" or "0X" and one to eight
-// digits, followed by `end`: its value and its length without `end`.
-// Nothing for anything else, or when fewer than eleven bytes are there to
-// look at. Such a number is also good for parseNumber, with the same value.
-constexpr std::optional<HexLine> hexThen(std::string_view bytes, char end) noexcept {
-  if (!number_detail::hexPrefix(bytes)) return std::nullopt;
-  const std::optional<HexLine> digits = number_detail::digitsThen(bytes.substr(2), end);
-  if (!digits) return std::nullopt;
-  return HexLine{digits->value, 2 + digits->size};
+  if (digits == 0 || bytes[2 + digits] != end) return std::nullopt;
+  return HexLine{hexValue(v << (8 * (most - digits))), 2 + digits};
 }
 
 // The same for a number of up to 64 bits, one to sixteen digits: an
@@ -163,17 +147,23 @@ struct WideHex {
 constexpr std::optional<WideHex> wideHexThen(std::string_view bytes, char end) noexcept {
   using namespace number_detail;
   constexpr std::size_t most = 8;
-  if (!hexPrefix(bytes)) return std::nullopt;
-  const std::optional<HexLine> high = digitsThen(bytes.substr(2), end);
-  if (high) return WideHex{high->value, 2 + high->size};
-  // Eight digits, then up to eight more before `end`.
-  if (bytes.size() < 2 + most || (~hexDigitBytes(firstEight(bytes.substr(2))) & highBits) != 0) {
+  if (const std::optional<HexLine> low = hexThen(bytes, end)) {
+    return WideHex{low->value, low->size};
+  }
+  // Eight digits, then more: those are read as hexThen reads a number,
+  // from a copy with "0x" before them.
+  if (bytes.size() < 2 + 2 * most + 1 || bytes[0] != '0' || (bytes[1] | 0x20) != 'x') {
     return std::nullopt;
   }
-  const std::optional<HexLine> low = digitsThen(bytes.substr(2 + most), end);
+  const std::uint64_t first = firstEight(bytes.substr(2));
+  if ((~hexDigitBytes(first) & highBits) != 0) return std::nullopt;
+  std::array<char, 3 + most> rest{'0', 'x'};
+  for (std::size_t i = 0; i <= most; ++i) rest.at(2 + i) = bytes[2 + most + i];
+  const std::optional<HexLine> low = hexThen({rest.data(), rest.size()}, end);
   if (!low) return std::nullopt;
-  const std::uint64_t first = hexValue(firstEight(bytes.substr(2)));
-  return WideHex{(first << (4 * low->size)) | low->value, 2 + most + low->size};
+  const std::size_t lowDigits = low->size - 2;
+  return WideHex{(std::uint64_t{hexValue(first)} << (4 * lowDigits)) | low->value,
+                 2 + most + lowDigits};
 }
 
 // The line at the start of `bytes` if it is such a number alone.
