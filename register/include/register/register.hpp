@@ -399,8 +399,10 @@ class Register {
   }
   constexpr void set(Field field, Storage value) noexcept {
     const Placement& at = placement(field);
-    word_ =
-        static_cast<Storage>((word_ & ~at.mask) | (static_cast<Wide>(value) << at.lsb & at.mask));
+    // The value is cut to the field's width before it is moved into place,
+    // so that a compiler that knows it fits keeps no mask for it.
+    const auto fitted = static_cast<Wide>(value) & static_cast<Wide>(at.mask >> at.lsb);
+    word_ = static_cast<Storage>((word_ & ~at.mask) | (fitted << at.lsb));
   }
 
   // Checked writes of constants: a field or byte outside the layout, or a
