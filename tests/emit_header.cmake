@@ -4,10 +4,13 @@
 get_filename_component(dir "${SVD}" DIRECTORY)
 get_filename_component(name "${SVD}" NAME)
 # From the file's folder, as a user would run it: the header names the file.
+# Its warnings (fields left out of a layout) are expected of the files with
+# flaws; they are shown only if it fails.
 execute_process(COMMAND "${REGVIEW}" --svd "${name}" --emit-cpp
-  WORKING_DIRECTORY "${dir}" OUTPUT_FILE "${OUT}" RESULT_VARIABLE status)
+  WORKING_DIRECTORY "${dir}" OUTPUT_FILE "${OUT}" ERROR_VARIABLE warnings
+  RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "regview --svd ${SVD} --emit-cpp failed (${status})")
+  message(FATAL_ERROR "regview --svd ${SVD} --emit-cpp failed (${status}):\n${warnings}")
 endif()
 if(EXPECTED)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}" "${EXPECTED}"
