@@ -21,8 +21,13 @@ function(_readme_block text lang out)
   set(${out} "${block}" PARENT_SCOPE)
 endfunction()
 
-# readme_example(NAME HEADING): the test readme_example_NAME.
+# readme_example(NAME HEADING [LIBRARY]): the test readme_example_NAME,
+# linked with bit-manip::LIBRARY (register if not given).
 function(readme_example name heading)
+  set(library register)
+  if(ARGC GREATER 2)
+    set(library ${ARGV2})
+  endif()
   string(FIND "${_readme}" "\n## ${heading}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "README.md has no section '## ${heading}'")
@@ -43,7 +48,7 @@ function(readme_example name heading)
   file(CONFIGURE OUTPUT "${dir}/${name}.cpp" CONTENT "${code}" @ONLY)
   file(CONFIGURE OUTPUT "${dir}/${name}.txt" CONTENT "${output}" @ONLY)
   add_executable(readme_${name} "${dir}/${name}.cpp")
-  target_link_libraries(readme_${name} PRIVATE bit-manip::register)
+  target_link_libraries(readme_${name} PRIVATE bit-manip::${library})
   bit_manip_target_defaults(readme_${name})
   add_test(NAME readme_example_${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_${name}>
