@@ -48,9 +48,8 @@ TEST(ReadmeSession, EachCommandPrintsWhatTheReadmeShows) {
     options.stderrToStdout = true;
     const std::string script =
         "cd '" SOURCE_DIR "' && PATH='" REGVIEW_DIR "':\"$PATH\" && { " + c.text + "; }";
-    const testing_support::RunResult run =
-        testing_support::runProgram("/bin/sh", testing_support::Stdout::Pipe, {"-c", script},
-                                    options);
+    const testing_support::RunResult run = testing_support::runProgram(
+        "/bin/sh", testing_support::Stdout::Pipe, {"-c", script}, options);
     EXPECT_EQ(run.out, c.expected) << "$ " << c.text;
   }
 }
