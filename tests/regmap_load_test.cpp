@@ -369,6 +369,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "<register>\n<dim>3</dim><dimIncrement>4</dimIncrement><dimIndex>A,B</dimIndex>"
                     "<name>R%s</name><addressOffset>0</addressOffset></register>\n"),
                 9, "<dimIndex> A,B does not have <dim> entries"},
+        BadCase{"PlaceholderWithoutDim",
+                deviceWith("<register>\n<name>R%s</name><addressOffset>0</addressOffset>"
+                           "</register>\n"),
+                8, "'R%s' has %s but no <dim>"},
+        // The fault is the XML's; the empty name before it needs no room.
+        BadCase{"EmptyNameFirst", "<device><name/>", 1, "malformed XML: no element found"},
         BadCase{"DimWithoutPlaceholder",
                 deviceWith("<register>\n<dim>3</dim><dimIncrement>4</dimIncrement>"
                            "<name>R</name><addressOffset>0</addressOffset></register>\n"),

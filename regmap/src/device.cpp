@@ -52,6 +52,7 @@ std::uint64_t Register::fieldBits() const noexcept {
 
 std::string_view StringStore::keep(std::string_view text) {
   constexpr std::size_t kChunk = std::size_t{1} << 16;
+  if (text.empty()) return {};  // needs no room, and there may be no chunk yet
   if (capacity_ - used_ < text.size()) {
     capacity_ = std::max(kChunk, text.size());
     chunks_.push_back(std::make_unique<char[]>(capacity_));  // NOLINT(*-avoid-c-arrays): a buffer
