@@ -600,11 +600,14 @@ class Reader {
     if (!given) fail(at.line, cat(element(*at.tag), " without <", name, '>'));
   }
 
-  void checkDim(const Dim& dim, std::uint32_t at) {
+  // `at` is the element's line, which a later fault of a dim that is not
+  // there (a name with %s) names.
+  void checkDim(Dim& dim, std::uint32_t at) {
     if (dim.count && !dim.increment) fail(dim.line, "<dim> without <dimIncrement>");
     if (!dim.count && (dim.increment || !dim.index.empty())) {
       fail(at, "<dimIncrement> or <dimIndex> without <dim>");
     }
+    if (!dim.count) dim.line = at;
   }
 
   // What a container must have, checked when it closes.
@@ -615,21 +618,21 @@ class Reader {
         require(closing.peripherals, closing, "peripherals");
         return;
       case Tag::peripheral: {
-        const RawPeripheral& p = map_.peripherals[closing.index];
+        RawPeripheral& p = map_.peripherals[closing.index];
         require(!p.name.empty(), closing, "name");
         require(p.baseAddress.has_value() || !p.derivedFrom.empty(), closing, "baseAddress");
         checkDim(p.dim, closing.line);
         return;
       }
       case Tag::cluster: {
-        const RawCluster& c = map_.clusters[closing.index];
+        RawCluster& c = map_.clusters[closing.index];
         require(!c.name.empty(), closing, "name");
         require(c.addressOffset.has_value() || !c.derivedFrom.empty(), closing, "addressOffset");
         checkDim(c.dim, closing.line);
         return;
       }
       case Tag::register_: {
-        const RawRegister& r = map_.registers[closing.index];
+        RawRegister& r = map_.registers[closing.index];
         require(!r.name.empty(), closing, "name");
         require(r.addressOffset.has_value() || !r.derivedFrom.empty(), closing, "addressOffset");
         checkDim(r.dim, closing.line);

@@ -299,7 +299,7 @@ class Resolver {
 
   // The dim goes with the copy only when its name makes elements too.
   static void inheritDim(Dim& own, std::string_view ownName, const Dim& base) {
-    if (!own.count && ownName.find("%s") != std::string_view::npos) own = base;
+    if (!own.count && base.count && ownName.find("%s") != std::string_view::npos) own = base;
   }
 
   void copyFrom(Ref ref, Ref base) {
