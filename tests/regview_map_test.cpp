@@ -450,6 +450,14 @@ std::vector<Case> cases() {
            ":23: error: <access> 'sometimes' is not a word of the format; ignored\n",
        "",
        1},
+      // A field written past its register keeps the word within it.
+      {"FieldPastTheRegister",
+       {"--svd", flaws, "P.R", "PAST=0xFF"},
+       "",
+       "P.R at 0x00001000\nWord: 0xF345\nBytes: 0x45 0xF3\nR:\n  PAST [19:12]: 0x0F\n"
+       "  LOW [11:10]: 0\n  OVER [9:4]: 0x34\n  LOW [7:0]: 0x45\n\n",
+       "",
+       0},
       {"CheckTakesNoOperands",
        {"--svd", demo, "--check", "UART0.*"},
        "",

@@ -61,7 +61,10 @@ std::optional<Target> MapViews::byName(std::string_view name) const noexcept {
 MapViews::Value MapViews::written(Value v, Target t, std::uint64_t x) const noexcept {
   if (t.kind == Target::Kind::Word) return x;
   const cfgreg::BitRange<std::uint64_t> range{lsb(t), bits(t)};
-  return (v & ~range.mask()) | range.place(x);
+  // A flawed field may lie partly past the register: what lies past is no
+  // part of the word.
+  return ((v & ~range.mask()) | range.place(x)) &
+         cfgreg::BitRange<std::uint64_t>{0, reg().size}.mask();
 }
 
 std::uint64_t MapViews::read(Value v, Target t) const noexcept {
