@@ -285,12 +285,15 @@ class DeviceBuilder {
                        ? raw.name
                        : device_.names_.keep(names.name(i));
         out.description = raw.description;
-        const std::uint64_t lsb = *raw.lsb + i * raw.dim.increment.value_or(0);
-        if (lsb + *raw.width > 64) {
+        // Element i lies at lsb + i * increment, which must not wrap: the
+        // room left above the first element bounds i * increment.
+        const std::uint64_t step = raw.dim.increment.value_or(0);
+        const std::uint64_t end = *raw.lsb + *raw.width;
+        if (end > 64 || (step != 0 && i > (64 - end) / step)) {
           fail(raw.line, cat("field ", quoted(out.name), " does not lie within 64 bits"));
           return {};
         }
-        out.lsb = static_cast<unsigned>(lsb);
+        out.lsb = static_cast<unsigned>(*raw.lsb + i * step);
         out.width = *raw.width;
         out.access = raw.access.value_or(access);
         out.modifiedWriteValues = raw.modifiedWriteValues.value_or(
