@@ -135,6 +135,7 @@ TEST(RegmapLoad, ExpandsEveryElementOnce) {
                                           "USER.DEEP",
                                           "USER.SUBCOPY.SUBLOAD",
                                           "USER.SUBCOPY.SUBCTRL",
+                                          "USER.OWN",
                                           "UART0.DATA",
                                           "UART1.DATA",
                                           "UART9.DATA"};
@@ -192,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"derived.svd", "TIMER0.CTRL", "NEXTMODE", 6, 2, "Modes"},
                       FieldCase{"derived.svd", "TIMER0.SUB.SUBCTRL", "MODE", 0, 2, "Modes"},
                       FieldCase{"derived.svd", "USER.DEEP", "MODE", 0, 2, "Modes"},
+                      FieldCase{"derived.svd", "USER.OWN", "MODE", 0, 2, "Modes"},
                       FieldCase{"derived.svd", "TIMER1.CTRL2", "NEXTMODE", 6, 2, "Modes"},
                       FieldCase{"derived.svd", "TIMER0.CC_TEMPLATE", "VALUE", 0, 16, nullptr}));
 
@@ -325,6 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register derivedFrom=\"B\"><name>A</name></register>\n"
                            "<register derivedFrom=\"A\"><name>B</name></register>\n"),
                 8, "derivedFrom forms a cycle through register 'A'"},
+        // Each register derived from the next: 70 bases to resolve first.
+        BadCase{"DerivedTooDeep", deviceWith([] {
+                  std::string chain;
+                  for (int i = 0; i < 70; ++i) {
+                    chain += "<register derivedFrom=\"R" + std::to_string(i + 1) + "\"><name>R" +
+                             std::to_string(i) + "</name></register>\n";
+                  }
+                  return chain +
+                         "<register><name>R70</name><addressOffset>0</addressOffset>"
+                         "</register>\n";
+                }()),
+                72, "derivedFrom is followed more than 64 deep at register 'R64'"},
         BadCase{"NumberOverflows",
                 deviceWith(
                     "<register><name>R</name>\n<addressOffset>0x10000000000000000</addressOffset>"
@@ -389,6 +403,13 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register><name>R</name><addressOffset>0</addressOffset><fields>\n"
                            "<field><name>F%s</name><lsb>60</lsb><msb>63</msb>\n<dim>2</"
                            "dim><dimIncrement>4</dimIncrement>"
+                           "</field>\n</fields></register>\n"),
+                9, "field 'F1' does not lie within 64 bits"},
+        // An increment that wraps 64 bits would put F1 below F0.
+        BadCase{"FieldArrayWraps",
+                deviceWith("<register><name>R</name><addressOffset>0</addressOffset><fields>\n"
+                           "<field><name>F%s</name><bitOffset>4</bitOffset><bitWidth>4</bitWidth>"
+                           "\n<dim>2</dim><dimIncrement>0xFFFFFFFFFFFFFFFC</dimIncrement>"
                            "</field>\n</fields></register>\n"),
                 9, "field 'F1' does not lie within 64 bits"}),
     [](const auto& info) { return std::string(info.param.name); });

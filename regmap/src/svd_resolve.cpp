@@ -1,6 +1,7 @@
 #include "svd_resolve.hpp"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,12 @@ class Resolver {
   explicit Resolver(RawMap& map) : map_{map} {
     for (std::size_t k = 0; k < states_.size(); ++k)
       states_[k].assign(count(static_cast<Kind>(k + 1)), State::Unresolved);
+    enumSetNames_.reserve(map_.enumSets.size());
+    for (std::uint32_t e = 0; e < map_.enumSets.size(); ++e) {
+      const std::string_view name = map_.enumSets[e].name;
+      enumSetNames_.push_back(name);
+      if (!name.empty()) enumSetsByName_[name].push_back(e);
+    }
   }
 
   Failure run() {
@@ -156,36 +163,76 @@ class Resolver {
     return names.find(name);
   }
 
+  // A container's children by name: the first child of each plain name,
+  // and in order those with %s in their name, which a name can match in
+  // more ways (an element's name, an array's bare name). Made once the
+  // container is resolved, when its children no longer change.
+  struct ChildIndex {
+    std::vector<Ref> children;
+    std::unordered_map<std::string_view, std::size_t> plain;  // name: position
+    std::vector<std::size_t> templates;                       // positions
+  };
+
+  const ChildIndex& indexOf(Ref container) {
+    const std::uint64_t key =
+        (std::uint64_t{static_cast<std::uint8_t>(container.kind)} << 32) | container.index;
+    const auto [it, made] = indexes_.try_emplace(key);
+    ChildIndex& index = it->second;
+    if (!made) return index;
+    const auto add = [&index](Kind kind, std::uint32_t i) { index.children.emplace_back(kind, i); };
+    switch (container.kind) {
+      case Kind::Device:
+        for (const std::uint32_t i : map_.device.peripherals) add(Kind::Peripheral, i);
+        break;
+      case Kind::Peripheral:
+      case Kind::Cluster:
+        for (const Child& c : container.kind == Kind::Peripheral
+                                  ? map_.peripherals[container.index].children
+                                  : map_.clusters[container.index].children) {
+          add(c.kind == Child::Kind::Register ? Kind::Register : Kind::Cluster, c.index);
+        }
+        break;
+      case Kind::Register:
+        for (const std::uint32_t i : map_.registers[container.index].fields) add(Kind::Field, i);
+        break;
+      case Kind::Field:  // an enum set's name may yet be taken from its base: no index
+      case Kind::EnumSet: break;
+    }
+    for (std::size_t i = 0; i < index.children.size(); ++i) {
+      const std::string_view name = nameOf(index.children[i]);
+      if (name.find("%s") != std::string_view::npos) {
+        index.templates.push_back(i);
+      } else {
+        index.plain.try_emplace(name, i);
+      }
+    }
+    return index;
+  }
+
   // The child of `container` named `name` (of any kind that can be in it).
   std::optional<Ref> child(Ref container, std::string_view name) {
-    const auto first = [&](const auto& indices, Kind kind) -> std::optional<Ref> {
-      for (const std::uint32_t i : indices) {
-        const Ref candidate{kind, i};
-        if (const auto element = matches(candidate, name)) return Ref{kind, i, element};
-      }
-      return std::nullopt;
-    };
-    const auto among = [&](const std::vector<Child>& children) -> std::optional<Ref> {
-      for (const Child& c : children) {
-        const Ref candidate{c.kind == Child::Kind::Register ? Kind::Register : Kind::Cluster,
-                            c.index};
-        if (const auto element = matches(candidate, name)) {
-          return Ref{candidate.kind, c.index, element};
+    if (container.kind != Kind::Device) resolve(container);
+    if (failure_) return std::nullopt;
+    if (container.kind == Kind::Field) {
+      for (const std::uint32_t i : map_.fields[container.index].enumSets) {
+        if (const auto element = matches({Kind::EnumSet, i}, name)) {
+          return Ref{Kind::EnumSet, i, element};
         }
       }
       return std::nullopt;
-    };
-    if (container.kind != Kind::Device) resolve(container);
-    if (failure_) return std::nullopt;
-    switch (container.kind) {
-      case Kind::Device: return first(map_.device.peripherals, Kind::Peripheral);
-      case Kind::Peripheral: return among(map_.peripherals[container.index].children);
-      case Kind::Cluster: return among(map_.clusters[container.index].children);
-      case Kind::Register: return first(map_.registers[container.index].fields, Kind::Field);
-      case Kind::Field: return first(map_.fields[container.index].enumSets, Kind::EnumSet);
-      case Kind::EnumSet: break;
     }
-    return std::nullopt;
+    const ChildIndex& index = indexOf(container);
+    const auto plain = index.plain.find(name);
+    const std::size_t first = plain == index.plain.end() ? index.children.size() : plain->second;
+    for (const std::size_t i : index.templates) {
+      if (i > first) break;
+      const Ref candidate = index.children[i];
+      if (const auto element = matches(candidate, name)) {
+        return Ref{candidate.kind, candidate.index, element};
+      }
+    }
+    if (first == index.children.size()) return std::nullopt;
+    return Ref{index.children[first].kind, index.children[first].index, 0};
   }
 
   // The element that `path` names, of the kind `want`, seen from `from`:
@@ -214,16 +261,20 @@ class Resolver {
 
   // enumeratedValues are named by their name alone wherever they are,
   // while it is unique: first among the register's fields, then the file.
+  // The names are those the file gives, not those taken from a base, so
+  // that sets derived from one by name do not make it ambiguous.
   std::optional<Ref> enumSetNamed(Ref from, std::string_view name) {
     const std::uint32_t reg = map_.fields[map_.enumSets[from.index].field].reg;
-    std::optional<Ref> found;
     for (const std::uint32_t f : map_.registers[reg].fields) {
       for (const std::uint32_t e : map_.fields[f].enumSets) {
-        if (e != from.index && map_.enumSets[e].name == name) return Ref{Kind::EnumSet, e};
+        if (e != from.index && enumSetNames_[e] == name) return Ref{Kind::EnumSet, e};
       }
     }
-    for (std::uint32_t e = 0; e < map_.enumSets.size(); ++e) {
-      if (e == from.index || map_.enumSets[e].name != name) continue;
+    const auto named = enumSetsByName_.find(name);
+    if (named == enumSetsByName_.end()) return std::nullopt;
+    std::optional<Ref> found;
+    for (const std::uint32_t e : named->second) {
+      if (e == from.index) continue;
       if (found) return std::nullopt;  // not unique: a path must say which
       found = Ref{Kind::EnumSet, e};
     }
@@ -243,15 +294,21 @@ class Resolver {
       s = State::Resolved;
       return;
     }
-    s = State::Resolving;
-    const std::optional<Ref> found = lookup(ref, base, ref.kind);
-    if (failure_) return;
-    if (!found) {
-      fail(lineOf(ref), cat(kindName(ref.kind), ' ', quoted(nameOf(ref)), " is derived from ",
-                            quoted(base), ", which names no ", kindName(ref.kind)));
+    // Each base is resolved before what derives from it, one call deeper.
+    if (depth_ == kMaxDepth) {
+      fail(lineOf(ref), cat("derivedFrom is followed more than ", kMaxDepth, " deep at ",
+                            kindName(ref.kind), ' ', quoted(nameOf(ref))));
       return;
     }
-    resolve(*found);
+    s = State::Resolving;
+    ++depth_;
+    const std::optional<Ref> found = lookup(ref, base, ref.kind);
+    if (!failure_ && !found) {
+      fail(lineOf(ref), cat(kindName(ref.kind), ' ', quoted(nameOf(ref)), " is derived from ",
+                            quoted(base), ", which names no ", kindName(ref.kind)));
+    }
+    if (found && !failure_) resolve(*found);
+    --depth_;
     if (failure_) return;
     copyFrom(ref, *found);
     state(ref) = State::Resolved;
@@ -262,21 +319,28 @@ class Resolver {
   }
 
   // The base's children, with the derived element's own in place of those
-  // of the same name, then the derived element's new ones.
+  // of the same name (the first own one of a name for the first base one,
+  // and so on), then the derived element's new ones.
   template <typename T, typename NameOf>
   static std::vector<T> merged(const std::vector<T>& base,  // NOLINT(*-swappable-parameters)
                                const std::vector<T>& own, NameOf name) {
+    struct Owned {
+      std::vector<std::size_t> positions;
+      std::size_t used = 0;
+    };
+    std::unordered_map<std::string_view, Owned> byName;
+    for (std::size_t i = 0; i < own.size(); ++i) byName[name(own[i])].positions.push_back(i);
     std::vector<T> result;
     std::vector<bool> used(own.size(), false);
     for (const T& b : base) {
-      bool replaced = false;
-      for (std::size_t i = 0; i < own.size() && !replaced; ++i) {
-        if (!used[i] && name(own[i]) == name(b)) {
-          result.push_back(own[i]);
-          used[i] = replaced = true;
-        }
+      const auto it = byName.find(name(b));
+      if (it == byName.end() || it->second.used == it->second.positions.size()) {
+        result.push_back(b);
+        continue;
       }
-      if (!replaced) result.push_back(b);
+      const std::size_t i = it->second.positions[it->second.used++];
+      result.push_back(own[i]);
+      used[i] = true;
     }
     for (std::size_t i = 0; i < own.size(); ++i) {
       if (!used[i]) result.push_back(own[i]);
@@ -376,8 +440,14 @@ class Resolver {
     }
   }
 
+  static constexpr std::size_t kMaxDepth = 64;
+
   RawMap& map_;
   std::array<std::vector<State>, 5> states_;
+  std::unordered_map<std::uint64_t, ChildIndex> indexes_;  // by kind and index
+  std::vector<std::string_view> enumSetNames_;             // as the file gives them
+  std::unordered_map<std::string_view, std::vector<std::uint32_t>> enumSetsByName_;
+  std::size_t depth_ = 0;
   Failure failure_;
 };
 
