@@ -1,7 +1,7 @@
 // libFuzzer target for the SVD loader: any input either loads or is
 // refused with a message, never a crash, a hang or a sanitizer report; a
-// loaded device finds each register by its path and its address, and each
-// register's report fits the room it asks for.
+// loaded device finds each register by its path, the first ones by their
+// address too, and their reports fit the room they ask for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t checked = 0;
   for (const regmap::Register& reg : device.registers()) {
     check(device.find(reg.path) != nullptr);
+    // The first registers are enough for the rest: an address may hold
+    // every register of the file, which would take the square of them.
+    if (++checked > 64) continue;
     bool there = false;
     for (const regmap::Register* r : device.at(reg.address)) there = there || r == &reg;
     check(there);
-    if (++checked > 64) continue;  // reports for the first registers are enough
     const regmap::RegisterReport report(reg);
     std::vector<char> text(report.capacity());
     for (const std::uint64_t word :
