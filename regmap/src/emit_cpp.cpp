@@ -117,9 +117,10 @@ std::string comment(std::string_view text) {
 
 // A comment line that names an element and, where it has one, its
 // description: "// UART0: The UART" or "// UART0".
-std::string titleLine(std::string_view name, std::string_view description) {
-  const std::string about = comment(description);
-  return cat("// ", comment(name), about.empty() ? "" : ": ", about, '\n');
+template <typename Element>
+std::string titleLine(const Element& e) {
+  const std::string about = comment(e.description);
+  return cat("// ", comment(e.name), about.empty() ? "" : ": ", about, '\n');
 }
 
 std::string hexLiteral(std::uint64_t value, unsigned bits) {  // NOLINT(*-swappable-parameters)
@@ -211,7 +212,7 @@ class Emitter {
       std::tuple<std::uint32_t, unsigned, Access, std::uint64_t, std::string_view, const Field*>;
 
   void peripheral(const Peripheral& p, const std::string& id) {
-    out_ += cat('\n', titleLine(p.name, p.description));
+    out_ += cat('\n', titleLine(p));
     if (!p.derivedFrom.empty()) out_ += cat("// A copy of ", comment(p.derivedFrom), ".\n");
     out_ += cat("namespace ", id, " {\n\ninline constexpr std::uintptr_t baseAddress = ",
                 hexLiteral(p.baseAddress, p.baseAddress > 0xFFFFFFFF ? 64 : 32), ";\n");
@@ -260,7 +261,7 @@ class Emitter {
 
   void reg(const Register& r, const std::string& id, const std::string& enclosing) {
     const std::string qualified = cat(enclosing, "::", id);
-    out_ += cat('\n', titleLine(r.name, r.description));
+    out_ += cat('\n', titleLine(r));
     out_ += cat("namespace ", id, " {\n");
     const Key key{r.definition, r.size, r.access, r.resetValue, baseName(r.name), r.fields.data()};
     if (const auto it = types_.find(key); it != types_.end()) {
