@@ -157,8 +157,9 @@ constexpr std::optional<WideHex> wideHexThen(std::string_view bytes, char end) n
   }
   const std::uint64_t first = firstEight(bytes.substr(2));
   if ((~hexDigitBytes(first) & highBits) != 0) return std::nullopt;
-  std::array<char, 3 + most> rest{'0', 'x'};
-  for (std::size_t i = 0; i <= most; ++i) rest.at(2 + i) = bytes[2 + most + i];
+  constexpr std::size_t restSize = 2 + most + 1;  // "0x", eight digits and the byte after
+  std::array<char, restSize> rest{'0', 'x'};
+  for (std::size_t i = 2; i < restSize; ++i) rest.at(i) = bytes[most + i];
   const std::optional<HexLine> low = hexThen({rest.data(), rest.size()}, end);
   if (!low) return std::nullopt;
   const std::size_t lowDigits = low->size - 2;
