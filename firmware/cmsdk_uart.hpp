@@ -394,109 +394,109 @@ inline constexpr std::uintptr_t baseAddress = 0x40005000;
 // DATA: Data: the byte to send, or the byte received
 namespace DATA {
 using namespace ::CMSDK_UART::UART0::DATA;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005000> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::DATA::Register, 0x40005000> at{};
 }  // namespace DATA
 
 // STATE: Buffer status
 namespace STATE {
 using namespace ::CMSDK_UART::UART0::STATE;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005004> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::STATE::Register, 0x40005004> at{};
 }  // namespace STATE
 
 // CTRL: Control
 namespace CTRL {
 using namespace ::CMSDK_UART::UART0::CTRL;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005008> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CTRL::Register, 0x40005008> at{};
 }  // namespace CTRL
 
 // INTSTATUS: Interrupt status
 namespace INTSTATUS {
 using namespace ::CMSDK_UART::UART0::INTSTATUS;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x4000500C> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTSTATUS::Register, 0x4000500C> at{};
 }  // namespace INTSTATUS
 
 // INTCLEAR: Interrupt clear: a written 1 clears its interrupt
 namespace INTCLEAR {
 using namespace ::CMSDK_UART::UART0::INTCLEAR;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x4000500C> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTCLEAR::Register, 0x4000500C> at{};
 }  // namespace INTCLEAR
 
 // BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
 namespace BAUDDIV {
 using namespace ::CMSDK_UART::UART0::BAUDDIV;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005010> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::BAUDDIV::Register, 0x40005010> at{};
 }  // namespace BAUDDIV
 
 // PID4: Peripheral identification
 namespace PID4 {
 using namespace ::CMSDK_UART::UART0::PID4;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FD0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID4::Register, 0x40005FD0> at{};
 }  // namespace PID4
 
 // PID5: Peripheral identification
 namespace PID5 {
 using namespace ::CMSDK_UART::UART0::PID5;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FD4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID5::Register, 0x40005FD4> at{};
 }  // namespace PID5
 
 // PID6: Peripheral identification
 namespace PID6 {
 using namespace ::CMSDK_UART::UART0::PID6;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FD8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID6::Register, 0x40005FD8> at{};
 }  // namespace PID6
 
 // PID7: Peripheral identification
 namespace PID7 {
 using namespace ::CMSDK_UART::UART0::PID7;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FDC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID7::Register, 0x40005FDC> at{};
 }  // namespace PID7
 
 // PID0: Peripheral identification
 namespace PID0 {
 using namespace ::CMSDK_UART::UART0::PID0;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FE0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID0::Register, 0x40005FE0> at{};
 }  // namespace PID0
 
 // PID1: Peripheral identification
 namespace PID1 {
 using namespace ::CMSDK_UART::UART0::PID1;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FE4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID1::Register, 0x40005FE4> at{};
 }  // namespace PID1
 
 // PID2: Peripheral identification
 namespace PID2 {
 using namespace ::CMSDK_UART::UART0::PID2;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FE8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID2::Register, 0x40005FE8> at{};
 }  // namespace PID2
 
 // PID3: Peripheral identification
 namespace PID3 {
 using namespace ::CMSDK_UART::UART0::PID3;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FEC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID3::Register, 0x40005FEC> at{};
 }  // namespace PID3
 
 // CID0: Component identification
 namespace CID0 {
 using namespace ::CMSDK_UART::UART0::CID0;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FF0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID0::Register, 0x40005FF0> at{};
 }  // namespace CID0
 
 // CID1: Component identification
 namespace CID1 {
 using namespace ::CMSDK_UART::UART0::CID1;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FF4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID1::Register, 0x40005FF4> at{};
 }  // namespace CID1
 
 // CID2: Component identification
 namespace CID2 {
 using namespace ::CMSDK_UART::UART0::CID2;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FF8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID2::Register, 0x40005FF8> at{};
 }  // namespace CID2
 
 // CID3: Component identification
 namespace CID3 {
 using namespace ::CMSDK_UART::UART0::CID3;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40005FFC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID3::Register, 0x40005FFC> at{};
 }  // namespace CID3
 
 }  // namespace UART1
@@ -510,109 +510,109 @@ inline constexpr std::uintptr_t baseAddress = 0x40006000;
 // DATA: Data: the byte to send, or the byte received
 namespace DATA {
 using namespace ::CMSDK_UART::UART0::DATA;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006000> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::DATA::Register, 0x40006000> at{};
 }  // namespace DATA
 
 // STATE: Buffer status
 namespace STATE {
 using namespace ::CMSDK_UART::UART0::STATE;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006004> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::STATE::Register, 0x40006004> at{};
 }  // namespace STATE
 
 // CTRL: Control
 namespace CTRL {
 using namespace ::CMSDK_UART::UART0::CTRL;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006008> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CTRL::Register, 0x40006008> at{};
 }  // namespace CTRL
 
 // INTSTATUS: Interrupt status
 namespace INTSTATUS {
 using namespace ::CMSDK_UART::UART0::INTSTATUS;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x4000600C> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTSTATUS::Register, 0x4000600C> at{};
 }  // namespace INTSTATUS
 
 // INTCLEAR: Interrupt clear: a written 1 clears its interrupt
 namespace INTCLEAR {
 using namespace ::CMSDK_UART::UART0::INTCLEAR;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x4000600C> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTCLEAR::Register, 0x4000600C> at{};
 }  // namespace INTCLEAR
 
 // BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
 namespace BAUDDIV {
 using namespace ::CMSDK_UART::UART0::BAUDDIV;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006010> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::BAUDDIV::Register, 0x40006010> at{};
 }  // namespace BAUDDIV
 
 // PID4: Peripheral identification
 namespace PID4 {
 using namespace ::CMSDK_UART::UART0::PID4;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FD0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID4::Register, 0x40006FD0> at{};
 }  // namespace PID4
 
 // PID5: Peripheral identification
 namespace PID5 {
 using namespace ::CMSDK_UART::UART0::PID5;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FD4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID5::Register, 0x40006FD4> at{};
 }  // namespace PID5
 
 // PID6: Peripheral identification
 namespace PID6 {
 using namespace ::CMSDK_UART::UART0::PID6;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FD8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID6::Register, 0x40006FD8> at{};
 }  // namespace PID6
 
 // PID7: Peripheral identification
 namespace PID7 {
 using namespace ::CMSDK_UART::UART0::PID7;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FDC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID7::Register, 0x40006FDC> at{};
 }  // namespace PID7
 
 // PID0: Peripheral identification
 namespace PID0 {
 using namespace ::CMSDK_UART::UART0::PID0;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FE0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID0::Register, 0x40006FE0> at{};
 }  // namespace PID0
 
 // PID1: Peripheral identification
 namespace PID1 {
 using namespace ::CMSDK_UART::UART0::PID1;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FE4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID1::Register, 0x40006FE4> at{};
 }  // namespace PID1
 
 // PID2: Peripheral identification
 namespace PID2 {
 using namespace ::CMSDK_UART::UART0::PID2;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FE8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID2::Register, 0x40006FE8> at{};
 }  // namespace PID2
 
 // PID3: Peripheral identification
 namespace PID3 {
 using namespace ::CMSDK_UART::UART0::PID3;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FEC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID3::Register, 0x40006FEC> at{};
 }  // namespace PID3
 
 // CID0: Component identification
 namespace CID0 {
 using namespace ::CMSDK_UART::UART0::CID0;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FF0> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID0::Register, 0x40006FF0> at{};
 }  // namespace CID0
 
 // CID1: Component identification
 namespace CID1 {
 using namespace ::CMSDK_UART::UART0::CID1;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FF4> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID1::Register, 0x40006FF4> at{};
 }  // namespace CID1
 
 // CID2: Component identification
 namespace CID2 {
 using namespace ::CMSDK_UART::UART0::CID2;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FF8> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID2::Register, 0x40006FF8> at{};
 }  // namespace CID2
 
 // CID3: Component identification
 namespace CID3 {
 using namespace ::CMSDK_UART::UART0::CID3;  // the same register
-inline constexpr cfgreg::RegisterAt<Register, 0x40006FFC> at{};
+inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID3::Register, 0x40006FFC> at{};
 }  // namespace CID3
 
 }  // namespace UART2

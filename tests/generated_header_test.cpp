@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "alternates.hpp"
+#include "clashes.hpp"
 #include "config.hpp"
 #include "derived.hpp"
 #include "dim.hpp"
@@ -78,6 +79,7 @@ void agreeWithTheLoader(const char* file, ForEach forEach) {
 
 TEST(GeneratedHeaders, ReadAsTheLoaderReadsTheSameFile) {
   agreeWithTheLoader("alternates.svd", [](auto visit) { ALTERNATES::forEachRegister(visit); });
+  agreeWithTheLoader("clashes.svd", [](auto visit) { cfgreg_::forEachRegister(visit); });
   agreeWithTheLoader("config.svd", [](auto visit) { CONFIG::forEachRegister(visit); });
   agreeWithTheLoader("derived.svd", [](auto visit) { DERIVED::forEachRegister(visit); });
   agreeWithTheLoader("dim.svd", [](auto visit) { DIMS::forEachRegister(visit); });
@@ -123,6 +125,29 @@ TEST(GeneratedHeaders, NamesBecomeIdentifiersAndValuesConstants) {
   static_assert(ALTERNATES::TIM::CCMR_Input::Layout::name == "CCMR_Input");
 }
 
+// Names that meet the header's own, each reachable by the rule: the
+// namespaces it names unqualified and the macros of its headers get a "_"
+// after them, and forEachRegister's template parameter is a taken name.
+TEST(GeneratedHeaders, NamesOfTheHeadersOwnAreTaken) {
+  namespace reg = cfgreg_::Register::cfgreg_;  // device "cfgreg", register "cfgreg"
+  static_assert(reg::Register::name(reg::Field::std_) == "std_");
+  static_assert(reg::std_::LITTLE_ENDIAN_ == 0 && reg::std_::BIG_ENDIAN_ == 1 &&
+                reg::std_::RAND_MAX_ == 2 && reg::std_::INT8_WIDTH_ == 3);
+  static_assert(reg::MODE::EXIT_SUCCESS_ == 0 && reg::MODE::unix_ == 1);
+  static_assert(decltype(cfgreg_::Register::std_::A::at)::Place::address == 0x1020);  // cluster
+  // Repeats beside a namespace Register (a peripheral's and a register's)
+  // are the type they repeat; the peripheral "Visit" is Visit_2.
+  using First = cfgreg_::Register::CH_0::Register;
+  static_assert(std::is_same_v<cfgreg_::Register::CH_1::Register, First>);
+  static_assert(std::is_same_v<decltype(cfgreg_::Visit_2::CH_1::at)::Register, First>);
+  static_assert(decltype(cfgreg_::Visit_2::Register::at)::Place::address == 0x2004);
+  static_assert(std::is_same_v<decltype(cfgreg_::Visit_2::Register::at)::Register,
+                               cfgreg_::Register::Register::Register>);
+  // "visit" is not the template parameter; "delete-" clashes with "delete".
+  static_assert(decltype(cfgreg_::visit::delete_2::at)::Place::address == 0x3004);
+  static_assert(cfgreg_::visit::delete_2::Layout::name == "delete-");
+}
+
 TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
   struct Case {
     std::string_view name;
@@ -137,6 +162,11 @@ TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
            Case{"delete", "delete_"},
            Case{"NULL", "NULL_"},
            Case{"UINT_LEAST8_MAX", "UINT_LEAST8_MAX_"},
+           Case{"INT8_WIDTH", "INT8_WIDTH_"},
+           Case{"LITTLE_ENDIAN", "LITTLE_ENDIAN_"},
+           Case{"unix", "unix_"},
+           Case{"std", "std_"},
+           Case{"cfgreg", "cfgreg_"},
            Case{"---", "unnamed"},
        }) {
     EXPECT_EQ(regmap::identifierOf(name), identifier) << name;

@@ -48,25 +48,39 @@ constexpr auto kKeywords = std::to_array<std::string_view>({
     "xor",           "xor_eq",
 });
 
-// Names that the standard headers the header includes define as macros.
+// Names that the headers the header includes define as macros (with
+// glibc, libstdc++ and newlib: <cstdlib> comes with <algorithm>), and that
+// GCC and Clang predefine in their GNU modes.
 constexpr auto kMacros = std::to_array<std::string_view>({
-    "NULL",
-    "offsetof",
-    "SIZE_MAX",
-    "PTRDIFF_MIN",
-    "PTRDIFF_MAX",
-    "SIG_ATOMIC_MIN",
-    "SIG_ATOMIC_MAX",
-    "WCHAR_MIN",
-    "WCHAR_MAX",
-    "WINT_MIN",
-    "WINT_MAX",
+    "NULL",           "offsetof",
+    "SIZE_MAX",       "SIZE_WIDTH",
+    "PTRDIFF_MIN",    "PTRDIFF_MAX",
+    "PTRDIFF_WIDTH",  "SIG_ATOMIC_MIN",
+    "SIG_ATOMIC_MAX", "SIG_ATOMIC_WIDTH",
+    "WCHAR_MIN",      "WCHAR_MAX",
+    "WCHAR_WIDTH",    "WINT_MIN",
+    "WINT_MAX",       "WINT_WIDTH",
+    "WEOF",           "EXIT_SUCCESS",
+    "EXIT_FAILURE",   "RAND_MAX",
+    "MB_CUR_MAX",     "BYTE_ORDER",
+    "BIG_ENDIAN",     "LITTLE_ENDIAN",
+    "PDP_ENDIAN",     "FD_SETSIZE",
+    "NFDBITS",        "WNOHANG",
+    "WUNTRACED",      "WSTOPPED",
+    "WEXITED",        "WCONTINUED",
+    "WNOWAIT",        "HAVE_INITFINI_ARRAY",
+    "linux",          "unix",
 });
 
-// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN...: <cstdint>'s limits.
+// The namespaces that the header names unqualified in every scope: a
+// namespace of the same name in a nearer scope would hide them.
+constexpr auto kNamespaces = std::to_array<std::string_view>({"std", "cfgreg"});
+
+// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN, INT32_WIDTH...: <cstdint>'s limits.
 bool isLimitMacro(std::string_view id) {
   if (id.starts_with('U')) id.remove_prefix(1);
-  return id.starts_with("INT") && (id.ends_with("_MIN") || id.ends_with("_MAX"));
+  return id.starts_with("INT") &&
+         (id.ends_with("_MIN") || id.ends_with("_MAX") || id.ends_with("_WIDTH"));
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -79,8 +93,11 @@ class Scope {
     for (const std::string_view r : reserved) used_.emplace(r);
   }
   std::string take(std::string_view name) {
-    std::string id = identifierOf(name);
-    for (unsigned n = 2; used_.contains(id); ++n) id = cat(identifierOf(name), '_', n);
+    const std::string base = identifierOf(name);
+    // delete_2, not delete__2: a name with "__" is the implementation's.
+    const std::string_view joint = base.ends_with('_') ? "" : "_";
+    std::string id = base;
+    for (unsigned n = 2; used_.contains(id); ++n) id = cat(base, joint, n);
     used_.insert(id);
     return id;
   }
@@ -192,7 +209,9 @@ class Emitter {
                 "#include <cstdint>\n#include <string_view>\n\n#include <register/register.hpp>\n"
                 "#include <register/register_at.hpp>\n\nnamespace ",
                 ns_, " {\n");
-    Scope peripherals{"forEachRegister"};
+    // forEachRegister's own name and its template parameter's, which would
+    // hide a peripheral's namespace of the same name in its body.
+    Scope peripherals{"forEachRegister", "Visit"};
     for (const Peripheral& p : device_.peripherals()) {
       if (!selected.empty() && std::ranges::find(selected, p.name) == selected.end()) continue;
       peripheral(p, peripherals.take(p.name));
@@ -264,13 +283,19 @@ class Emitter {
     out_ += cat('\n', titleLine(r));
     out_ += cat("namespace ", id, " {\n");
     const Key key{r.definition, r.size, r.access, r.resetValue, baseName(r.name), r.fields.data()};
+    // A repeat names its type in full: the first one's names, which its
+    // using-directive brings, are found no nearer than the namespace that
+    // holds both, behind any namespace Register of a peripheral, cluster or
+    // register on the way.
+    std::string type = "Register";
     if (const auto it = types_.find(key); it != types_.end()) {
       out_ += cat("using namespace ::", it->second, ";  // the same register\n");
+      type = cat("::", it->second, "::Register");
     } else {
       types_.emplace(key, qualified);
       types(r, qualified);
     }
-    out_ += cat("inline constexpr cfgreg::RegisterAt<Register, ",
+    out_ += cat("inline constexpr cfgreg::RegisterAt<", type, ", ",
                 hexLiteral(r.address, r.address > 0xFFFFFFFF ? 64 : 32),
                 "> at{};\n}  // namespace ", id, '\n');
     visits_.emplace_back(std::string(r.path), cat(qualified.substr(ns_.size() + 2), "::at"));
@@ -394,7 +419,8 @@ std::string identifierOf(std::string_view name) {
   if (id.empty()) return "unnamed";
   if (isDigit(id.front())) id.insert(id.begin(), '_');
   if (std::ranges::find(kKeywords, id) != kKeywords.end() ||
-      std::ranges::find(kMacros, id) != kMacros.end() || isLimitMacro(id)) {
+      std::ranges::find(kMacros, id) != kMacros.end() || isLimitMacro(id) ||
+      std::ranges::find(kNamespaces, id) != kNamespaces.end()) {
     id += '_';
   }
   return id;
