@@ -38,8 +38,10 @@ Generated emitCpp(const Device& device, std::string_view source,
 // `name` as a C++ identifier: every character other than a letter, a digit
 // or '_' becomes '_', runs of '_' become one, leading and trailing ones go
 // (a name with nothing left is "unnamed"), a name that starts with a digit
-// gets a leading '_', and a C++ keyword or a macro of the standard headers
-// the header includes (NULL, INT32_MAX...) gets a trailing one.
+// gets a leading '_', and a C++ keyword, a macro of the headers the header
+// includes or of the compilers' GNU modes (NULL, INT32_MAX, LITTLE_ENDIAN,
+// unix...) or a namespace the header names unqualified (std, cfgreg) gets
+// a trailing one.
 std::string identifierOf(std::string_view name);
 
 }  // namespace regmap
