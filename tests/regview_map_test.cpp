@@ -352,7 +352,7 @@ std::vector<Case> cases() {
        "BAUD    bits 12-15  width 4   mask 0xF000  byte2 bits 4-7  read-writeOnce\n"
        "PARITY  bits 1-2    width 2   mask 0x0006  byte1 bits 1-2  read-write; 0=None 2=Even "
        "3=Odd\n"
-       "EN      bit 0       width 1   mask 0x0001  byte1 bit 0  read-write\n",
+       "EN      bit 0       width 1   mask 0x0001  byte1 bit 0     read-write\n",
        "",
        0},
       // Patterns with don't-care bits, a default, and values for writing

@@ -7,7 +7,9 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace regview {
 
@@ -77,6 +79,16 @@ std::string fieldsListing(const Views& views) {
     nameWidth = std::max(nameWidth, views.name(views.at(i)).size());
   }
   const auto digits = static_cast<int>(views.bits({}) / 4);
+  // Where each field lies in the bytes, in a column as wide as the widest
+  // when notes follow it.
+  std::vector<std::string> places;
+  std::size_t placeWidth = 0;
+  for (std::size_t i = first; i < views.count(); ++i) {
+    const Target t = views.at(i);
+    const unsigned lsb = views.lsb(t);
+    places.push_back(inBytes(lsb, std::min(lsb + views.bits(t) - 1, views.bits({}) - 1)));
+    placeWidth = std::max(placeWidth, places.back().size());
+  }
   std::string text;
   for (std::size_t i = first; i < views.count(); ++i) {
     const Target t = views.at(i);
@@ -87,8 +99,11 @@ std::string fieldsListing(const Views& views) {
     text += format("%-*.*s  %-10s  width %-2u  mask 0x%0*" PRIX64 "  ", static_cast<int>(nameWidth),
                    static_cast<int>(name.size()), name.data(), bitSpan(lsb, msb).c_str(),
                    views.bits(t), digits, mask);
-    text += inBytes(lsb, std::min(msb, views.bits({}) - 1));
-    text += views.note(t);
+    const std::string& place = places[i - first];
+    text += place;
+    const std::string note = views.note(t);
+    if (!note.empty()) text.append(placeWidth - place.size(), ' ');
+    text += note;
     text += '\n';
   }
   return text;
