@@ -70,18 +70,27 @@ def addresses(regview, file):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("regview", "floor", "max_rss", "file", "path"):
-        parser.add_argument(name)
-    parser.add_argument("--runs", type=int, default=21)
-    parser.add_argument("--lines", type=int, default=1_000_000)
-    parser.add_argument("--grow", type=int, default=1)
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\nusage:")[0],
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    for name, about in (("regview", "the regview program"),
+                        ("floor", "the svd_expat_floor program"),
+                        ("max_rss", "the max_rss program"),
+                        ("file", "a device's SVD file"),
+                        ("path", "the path of one of its registers, PERIPHERAL.REGISTER")):
+        parser.add_argument(name, help=about)
+    parser.add_argument("--runs", type=int, default=21, help="runs of each program (21)")
+    parser.add_argument("--lines", type=int, default=1_000_000,
+                        help="lines of the stream (1,000,000)")
+    parser.add_argument("--grow", type=int, default=1,
+                        help="copies of the file's peripherals to time on (1)")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
         file = grow(args.file, args.grow, work) if args.grow > 1 else args.file
         size = os.path.getsize(file)
-        print(f"{file}: {size:,} bytes")
+        grown = f", its peripherals {args.grow} times" if args.grow > 1 else ""
+        print(f"{args.file}{grown}: {size:,} bytes")
 
         word = "0x0"
         commands = {
