@@ -247,6 +247,16 @@ std::vector<Case> cases() {
        "regview: 'GPIOA.MODR': " + demo +
            " has no register of that path; did you mean 'GPIOA.MODER'?\n" + th,
        2},
+      // A peripheral's path: the pattern of its registers.
+      {"PeripheralForARegister",
+       {"--svd", demo, "GPIOA"},
+       "",
+       "",
+       "regview: 'GPIOA': " + demo +
+           " has no register of that path; regview --svd FILE --list 'GPIOA.*' gives those in "
+           "it\n" +
+           th,
+       2},
       {"FieldDidYouMean",
        {"--svd", demo, "GPIOA.MODER", "MDOE1=1"},
        "",
