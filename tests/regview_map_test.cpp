@@ -449,13 +449,13 @@ std::vector<Case> cases() {
        {"--svd", flaws, "--check"},
        "",
        flaws +
-           ":10: warning: register 'R': reset value 0x12345 is wider than its 16 bits; read as "
+           ":10: warning: register 'P.R': reset value 0x12345 is wider than its 16 bits; read as "
            "0x2345\n" +
-           flaws + ":17: error: fields 'LOW' and 'OVER' of register 'R' share bits\n" + flaws +
-           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'R'\n" + flaws +
+           flaws + ":17: error: fields 'LOW' and 'OVER' of register 'P.R' share bits\n" + flaws +
+           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'\n" + flaws +
            ":19: warning: <access> 'read-writeonce' is not a word of the format; read as "
            "'read-writeOnce'\n" +
-           flaws + ":19: error: register 'R' has two fields named 'LOW'\n" + flaws +
+           flaws + ":19: error: register 'P.R' has two fields named 'LOW'\n" + flaws +
            ":22: error: register path 'P.R' is given twice (also on line 10)\n" + flaws +
            ":23: error: <access> 'sometimes' is not a word of the format; ignored\n",
        "",
@@ -632,7 +632,7 @@ std::vector<Case> cases() {
        {"--svd", dir, "GPIOA.MODER"},
        "",
        "",
-       "regview: " + dir + ": read error: Is a directory\n",
+       "regview: " + dir + ": not a regular file\n",
        2},
   };
 }
@@ -719,11 +719,11 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register derivedFrom=\"NOPE\"><name>S</name></register>\n"),
                 {"P.S"},
                 "8: register 'S' is derived from 'NOPE', which names no register"},
-        BadFile{"SizeOf24",
+        BadFile{"SizeOf65",
                 deviceWith("<register><name>R</name><addressOffset>0</addressOffset>\n"
-                           "<size>24</size></register>\n"),
+                           "<size>65</size></register>\n"),
                 {"--json", "P.R"},
-                "9: <size> 24: a register is 8, 16, 32 or 64 bits"}),
+                "9: <size> 65 is larger than 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number as "0x" and `digits` hex digits, upper or lower case.

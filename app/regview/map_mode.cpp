@@ -348,10 +348,12 @@ int check(const Map& map, Output& out, std::span<char*> operands) {
   if (!operands.empty()) return usageError("--check takes no operands");
   bool error = false;
   for (const regmap::Diagnostic& d : map.device().diagnostics()) {
-    const bool isError = d.severity == regmap::Diagnostic::Severity::Error;
-    error = error || isError;
-    out.write(printable(map.file()) + ":" + std::to_string(d.line) +
-              (isError ? ": error: " : ": warning: ") + d.message + "\n");
+    using Severity = regmap::Diagnostic::Severity;
+    error = error || d.severity == Severity::Error;
+    const char* kind = d.severity == Severity::Error  ? ": error: "
+                       : d.severity == Severity::Note ? ": note: "
+                                                      : ": warning: ";
+    out.write(printable(map.file()) + ":" + std::to_string(d.line) + kind + d.message + "\n");
   }
   return finish(out, error ? kFailed : 0);
 }
