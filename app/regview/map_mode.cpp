@@ -117,10 +117,12 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
   const regmap::RegisterReport& report = map.report(reg);
   if (json) {
     std::string text;
+    std::string name;  // the one json::Field points to, while it is written
     json::appendReport(
         text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
           const regmap::Field& f = *report.fields()[i];
-          return json::Field{f.name, f.lsb, f.width, f.extract(word), report.valueName(i, word)};
+          name = report.fileValueName(i, word);
+          return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
         });
     out.write(text);
   } else if (report.capacity() <= Output::capacity) {

@@ -52,12 +52,11 @@ Decoded decode(std::string_view text, std::size_t at) noexcept {
 
 }  // namespace
 
-Hidden hiddenAt(std::string_view text, std::size_t at) noexcept {
+Character characterAt(std::string_view text, std::size_t at) noexcept {
   const Decoded d = decode(text, at);
-  if (d.size == 0) return {1, static_cast<unsigned char>(text[at]), false};
+  if (d.size == 0) return {1, static_cast<unsigned char>(text[at]), false, true};
   const char32_t c = d.code;
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || reorders(c)) return {d.size, c, true};
-  return {};
+  return {d.size, c, true, c < 0x20 || (c >= 0x7F && c <= 0x9F) || reorders(c)};
 }
 
 bool displaysAsIs(std::string_view text) noexcept {
@@ -67,8 +66,9 @@ bool displaysAsIs(std::string_view text) noexcept {
       ++at;
       continue;
     }
-    if (hiddenAt(text, at).size != 0) return false;
-    at += decode(text, at).size;
+    const Character c = characterAt(text, at);
+    if (c.hidden) return false;
+    at += c.size;
   }
   return true;
 }
@@ -76,19 +76,18 @@ bool displaysAsIs(std::string_view text) noexcept {
 void appendDisplayed(std::string& out, std::string_view text) {
   static constexpr std::string_view digits = "0123456789ABCDEF";
   for (std::size_t at = 0; at < text.size();) {
-    const Hidden h = hiddenAt(text, at);
-    if (h.size == 0) {
-      const std::size_t size = decode(text, at).size;
-      out.append(text.substr(at, size));
-      at += size;
+    const Character c = characterAt(text, at);
+    if (!c.hidden) {
+      out.append(text.substr(at, c.size));
+      at += c.size;
       continue;
     }
-    const bool narrow = !h.utf8 || h.code < 0x80;
+    const bool narrow = !c.utf8 || c.code < 0x80;
     out += narrow ? "\\x" : "\\u";
     for (int shift = narrow ? 4 : 12; shift >= 0; shift -= 4) {
-      out += digits[(h.code >> static_cast<unsigned>(shift)) & 0xFU];
+      out += digits[(c.code >> static_cast<unsigned>(shift)) & 0xFU];
     }
-    at += h.size;
+    at += c.size;
   }
 }
 

@@ -221,6 +221,7 @@ struct Open {
   std::optional<unsigned> bitWidth;
   std::optional<unsigned> lsb;
   std::optional<unsigned> msb;
+  std::uint64_t given = 0;   // the tags given in it so far, a bit each
   bool valueGiven = false;   // an enumeratedValue's <value>
   bool peripherals = false;  // the device's <peripherals>
 };
@@ -323,6 +324,7 @@ class Reader {
     Open now;
     now.tag = tag;
     now.line = line();
+    if (!open_.empty()) once(*tag, open_.back(), now.line);
     std::string_view derivedFrom;
     // expat's attributes: name, value, name, value..., then a null.
     // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
@@ -344,6 +346,24 @@ class Reader {
       now.index = open(*tag, now.line, derivedFrom);
     }
     open_.push_back(now);
+  }
+
+  // An element that the format allows once in the one it is in, given
+  // again: a flaw, for real files have them. Of a value the last is used;
+  // a list's elements are all read.
+  void once(Tag tag, Open& parent, std::uint32_t at) {
+    static_assert(static_cast<std::size_t>(Tag::value) < 64);
+    if (tag == Tag::enumeratedValues || tag == Tag::enumeratedValue || tag == Tag::peripheral ||
+        tag == Tag::register_ || tag == Tag::cluster || tag == Tag::field) {
+      return;  // the format allows many
+    }
+    const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(tag);
+    if ((parent.given & bit) != 0) {
+      flaw(Diagnostic::Severity::Warning, at,
+           cat(element(tag), " is given twice in one ", element(*parent.tag),
+               holdsValue(tag) ? "; the last is used" : "; both are read"));
+    }
+    parent.given |= bit;
   }
 
   std::string_view collapsedCopy(std::string_view text) {

@@ -13,15 +13,16 @@
 
 namespace regmap {
 
-// What stands at one place of a text: a character to escape, how many
-// bytes it takes, and its code point (or, for a byte that is not UTF-8,
-// that byte and `utf8` false). `size` is 0 where the text can be shown.
-struct Hidden {
-  std::size_t size = 0;
+// The character at one place of a text: how many bytes it takes, its
+// code point (or, for a byte that is not UTF-8, that byte and `utf8`
+// false), and whether it is one to escape.
+struct Character {
+  std::size_t size = 1;
   char32_t code = 0;
   bool utf8 = true;
+  bool hidden = false;
 };
-[[nodiscard]] Hidden hiddenAt(std::string_view text, std::size_t at) noexcept;
+[[nodiscard]] Character characterAt(std::string_view text, std::size_t at) noexcept;
 
 // Whether `text` shows as it is: nothing in it to escape.
 [[nodiscard]] bool displaysAsIs(std::string_view text) noexcept;
