@@ -333,7 +333,7 @@ std::vector<Case> cases() {
        "byte1: 0xA4 -> 0xA8\n"
        "byte2: 0x00 -> 0x01\n"
        "SPEED: 0x0 -> 0x1\n"
-       "MODE1: 1 -> 2\n",
+       "MODE1: 1 (Output) -> 2 (Alternate)\n",
        "",
        1},
       {"DiffWordTooWide",
@@ -372,7 +372,7 @@ std::vector<Case> cases() {
        "",
        "SPLIT    bits 4-5    width 2   mask 0x00000030  byte1 bits 4-5  read-write; write 1=Start "
        "2=Stop; read 0=Idle 1=Running\n"
-       "PATTERN  bits 0-3    width 4   mask 0x0000000F  byte1 bits 0-3  read-write; 5=Exact "
+       "PATTERN  bits 0-3    width 4   mask 0x0000000F  byte1 bits 0-3  read-write; 0x5=Exact "
        "#11xx=HighPair #0xx0=EvenLow other=Other\n",
        "",
        0},
@@ -429,7 +429,13 @@ std::vector<Case> cases() {
        "TIM.CH[1].CNT  0x40010014  32  read-write      0x00000000\n",
        "",
        0},
-      {"ListNoMatch", {"--svd", demo, "--list", "TIM.CH1*"}, "", "", "", 0},
+      {"ListNoMatch",
+       {"--svd", demo, "--list", "TIM.CH1*"},
+       "",
+       "",
+       "regview: 'TIM.CH1*': no register of " + demo +
+           " matches; regview --svd FILE --list gives them all\n",
+       1},
       {"ListTakesOnePattern",
        {"--svd", demo, "--list", "UART0.*", "TIM.*"},
        "",
@@ -595,18 +601,84 @@ std::vector<Case> cases() {
 
       // Bad command lines.
       {"ListNeedsSvd", {"--list"}, "", "", "regview: --list needs --svd FILE\n" + th, 2},
-      {"JsonWithList",
-       {"--json", "--list"},
+      {"JsonWithEmitCpp",
+       {"--svd", demo, "--json", "--emit-cpp"},
        "",
        "",
-       "regview: --json goes with reports, not with --list\n" + th,
+       "regview: --json goes with reports, --list, --fields, --diff and --check, not with "
+       "--emit-cpp\n" + th,
        2},
       {"JsonWithFields",
        {"--svd", demo, "--json", "--fields", "GPIOA.MODER"},
        "",
+       "{\"field\": \"SPEED\", \"lsb\": 8, \"width\": 4, \"mask\": 3840, \"access\": "
+       "\"read-only\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": []}\n"
+       "{\"field\": \"MODE1\", \"lsb\": 2, \"width\": 2, \"mask\": 12, \"access\": "
+       "\"read-write\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": "
+       "[{\"name\": \"Input\", \"value\": 0, \"usage\": \"read-write\"}, {\"name\": \"Output\", "
+       "\"value\": 1, \"usage\": \"read-write\"}, {\"name\": \"Alternate\", \"value\": 2, "
+       "\"usage\": \"read-write\"}, {\"name\": \"Analog\", \"value\": 3, \"usage\": "
+       "\"read-write\"}]}\n"
+       "{\"field\": \"MODE0\", \"lsb\": 0, \"width\": 2, \"mask\": 3, \"access\": "
+       "\"read-write\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": "
+       "[{\"name\": \"Input\", \"value\": 0, \"usage\": \"read-write\"}, {\"name\": \"Output\", "
+       "\"value\": 1, \"usage\": \"read-write\"}, {\"name\": \"Alternate\", \"value\": 2, "
+       "\"usage\": \"read-write\"}, {\"name\": \"Analog\", \"value\": 3, \"usage\": "
+       "\"read-write\"}]}\n",
        "",
-       "regview: --json goes with reports, not with --fields\n" + th,
-       2},
+       0},
+      // JSON Lines of --list (letters in either case), --diff and --check.
+      {"JsonWithList",
+       {"--svd", demo, "--json", "--list", "gpioa.*"},
+       "",
+       "{\"register\": \"GPIOA.MODER\", \"address\": 1207959552, \"size\": 32, \"access\": "
+       "\"read-write\", \"reset\": 164}\n",
+       "",
+       0},
+      {"JsonWithDiff",
+       {"--svd", demo, "--json", "--diff", "GPIOA.MODER", "0xA4", "0x1A8"},
+       "",
+       "{\"view\": \"word\", \"from\": 164, \"to\": 424, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte1\", \"from\": 164, \"to\": 168, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte2\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"SPEED\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"MODE1\", \"from\": 1, \"to\": 2, \"fromName\": \"Output\", \"toName\": "
+       "\"Alternate\"}\n",
+       "",
+       1},
+      {"JsonWithCheck",
+       {"--svd", flaws, "--json", "--check"},
+       "",
+       [&] {
+         std::string lines;
+         for (const auto& [line, severity, message] :
+              std::initializer_list<std::tuple<int, std::string_view, std::string_view>>{
+                  {10, "warning",
+                   "register 'P.R': reset value 0x12345 is wider than its 16 bits; read as 0x2345"},
+                  {17, "error", "fields 'LOW' and 'OVER' of register 'P.R' share bits"},
+                  {18, "error", "field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'"},
+                  {19, "warning",
+                   "<access> 'read-writeonce' is not a word of the format; read as "
+                   "'read-writeOnce'"},
+                  {19, "error", "register 'P.R' has two fields named 'LOW'"},
+                  {22, "error", "register path 'P.R' is given twice (also on line 10)"},
+                  {23, "error", "<access> 'sometimes' is not a word of the format; ignored"}}) {
+           lines += cat({"{\"file\": \"", flaws, "\", \"line\": ", std::to_string(line),
+                         ", \"severity\": \"", severity, "\", \"message\": \"", message, "\"}\n"});
+         }
+         return lines;
+       }(),
+       "",
+       1},
+      {"JsonWithConfigDiff",
+       {"--json", "--diff", "0", "1"},
+       "",
+       "{\"view\": \"word\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte1\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"Reserved\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": "
+       "null}\n",
+       "",
+       1},
       {"SvdWithoutFile", {"--svd"}, "", "", "regview: option '--svd' needs a FILE\n" + th, 2},
       {"SvdTwice",
        {"--svd", demo, "--svd", demo, "--list"},
