@@ -131,6 +131,20 @@ std::string fieldsJson(const Views& views) {
   return text;
 }
 
+// Calls each(t, a, b) for each view t whose values a and b differ
+// between `from` and `to`, in the report's order.
+template <typename Views, typename Each>
+void forEachDifference(const Views& views,
+                       // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                       typename Views::Value from, typename Views::Value to, Each each) {
+  for (std::size_t i = 0; i < views.count(); ++i) {
+    const Target t = views.at(i);
+    const std::uint64_t a = views.read(from, t);
+    const std::uint64_t b = views.read(to, t);
+    if (a != b) each(t, a, b);
+  }
+}
+
 template <typename Views>
 std::string differencesJson(const Views& views,
                             // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
@@ -143,11 +157,7 @@ std::string differencesJson(const Views& views,
       json::appendString(text, n);
     }
   };
-  for (std::size_t i = 0; i < views.count(); ++i) {
-    const Target t = views.at(i);
-    const std::uint64_t a = views.read(from, t);
-    const std::uint64_t b = views.read(to, t);
-    if (a == b) continue;
+  forEachDifference(views, from, to, [&](Target t, std::uint64_t a, std::uint64_t b) {
     text += "{\"view\": ";
     json::appendString(text, views.name(t));
     text += format(", \"from\": %" PRIu64 ", \"to\": %" PRIu64 ", \"fromName\": ", a, b);
@@ -155,7 +165,7 @@ std::string differencesJson(const Views& views,
     text += ", \"toName\": ";
     name(views.shownValueName(t, to));
     text += "}\n";
-  }
+  });
   return text;
 }
 
@@ -164,11 +174,7 @@ std::string differences(const Views& views,
                         // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
                         typename Views::Value from, typename Views::Value to) {
   std::string text;
-  for (std::size_t i = 0; i < views.count(); ++i) {
-    const Target t = views.at(i);
-    const std::uint64_t a = views.read(from, t);
-    const std::uint64_t b = views.read(to, t);
-    if (a == b) continue;
+  forEachDifference(views, from, to, [&](Target t, std::uint64_t a, std::uint64_t b) {
     // A value with a name shows it, on either side, as the report does.
     const auto named = [&](std::uint64_t value, typename Views::Value word) {
       std::string out = shown(views, t, value);
@@ -177,7 +183,7 @@ std::string differences(const Views& views,
       return out;
     };
     text += std::string(views.name(t)) + ": " + named(a, from) + " -> " + named(b, to) + "\n";
-  }
+  });
   return text;
 }
 
