@@ -398,14 +398,19 @@ int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
   const std::string_view pattern = operands.empty() ? "*" : operands[0];
   const std::string inside = std::string(pattern) + ".*";
   std::vector<const regmap::Register*> shown;
-  std::vector<std::string> paths;  // as a terminal shows them
+  // A path as a terminal shows it: most are the file's.
+  std::string escaped;
+  const auto shownPath = [&escaped](std::string_view path) -> std::string_view {
+    if (regmap::displaysAsIs(path)) return path;
+    escaped = regmap::displayed(path);
+    return escaped;
+  };
   std::size_t pathWidth = 0;
   std::size_t addressWidth = 0;  // digits: 16 for all if one needs them
   for (const regmap::Register& reg : map.device().registers()) {
     if (!globMatch(pattern, reg.path) && !globMatch(inside, reg.path)) continue;
     shown.push_back(&reg);
-    paths.push_back(regmap::displayed(reg.path));
-    pathWidth = std::max(pathWidth, paths.back().size());
+    pathWidth = std::max(pathWidth, shownPath(reg.path).size());
     addressWidth = std::max(addressWidth, addressText(reg.address).size() - 2);
   }
   if (shown.empty()) {
@@ -426,8 +431,9 @@ int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
       out.write(line);
       continue;
     }
-    line.assign(paths[i]);
-    line.append(pathWidth - paths[i].size() + 2, ' ');
+    const std::string_view path = shownPath(reg->path);
+    line.assign(path);
+    line.append(pathWidth - path.size() + 2, ' ');
     line += hexWord(reg->address, static_cast<unsigned>(addressWidth)) + "  " +
             std::to_string(reg->size) + (reg->size < 10 ? "   " : "  ");
     const std::string_view access = regmap::accessName(reg->access);

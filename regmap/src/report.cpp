@@ -18,6 +18,11 @@ using cfgreg::report_detail::Source;
 // Fields this narrow have their values' names in a table.
 constexpr unsigned kTableBits = 8;
 
+// Whole lines are made for each value of each narrow field while their
+// text is less than this: a register of thousands of fields with long
+// names would otherwise take gigabytes.
+constexpr std::size_t kWholeText = std::size_t{1} << 22;
+
 // What a copy of a report's text may read and write past its end.
 constexpr std::size_t kSpare = 16;
 
@@ -112,7 +117,7 @@ struct SegmentBuilder {
       segment.mask = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
       segment.table = *report.tables_[then.index];
       if (segment.numberCount == 1 && report.numbers_.back().shift == f.lsb &&
-          report.numbers_.back().mask == segment.mask) {
+          report.numbers_.back().mask == segment.mask && report.namesText_.size() < kWholeText) {
         wholeLines(segment);
       }
     }

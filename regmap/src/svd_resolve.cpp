@@ -423,6 +423,7 @@ class Resolver {
   }
 
   void copyFrom(Ref ref, Ref base) {
+    line_ = lineOf(ref);  // where a copy past the budget is refused
     switch (ref.kind) {
       case Kind::Peripheral: {
         RawPeripheral& p = map_.peripherals[ref.index];
