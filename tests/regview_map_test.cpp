@@ -57,6 +57,8 @@ std::vector<Case> cases() {
   const std::string demo = svdFile("regview.svd");
   const std::string forms = svdFile("forms.svd");
   const std::string flaws = svdFile("flaws.svd");
+  const std::string values = svdFile("values.svd");
+  const std::string terminal = svdFile("terminal.svd");
 
   // The reports of tests/svd/regview.svd that several cases give, worked
   // out from the file: fields most significant first, a field of up to
@@ -458,7 +460,8 @@ std::vector<Case> cases() {
            ":10: warning: register 'P.R': reset value 0x12345 is wider than its 16 bits; read as "
            "0x2345\n" +
            flaws + ":17: error: fields 'LOW' and 'OVER' of register 'P.R' share bits\n" + flaws +
-           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'\n" + flaws +
+           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'\n" +
+           flaws +
            ":19: warning: <access> 'read-writeonce' is not a word of the format; read as "
            "'read-writeOnce'\n" +
            flaws + ":19: error: register 'P.R' has two fields named 'LOW'\n" + flaws +
@@ -466,6 +469,136 @@ std::vector<Case> cases() {
            ":23: error: <access> 'sometimes' is not a word of the format; ignored\n",
        "",
        1},
+      // An error, then warnings: still exit 1.
+      {"CheckErrorBeforeWarnings",
+       {"--svd", values, "--check"},
+       "",
+       values +
+           ":29: error: fields 'FUNCSEL' and 'OVER' of register 'P0.PIN_CNF[%s]' share bits\n" +
+           values +
+           ":36: warning: field 'P0.PIN_CNF[%s].PULL': value 'Big' (5) is wider than its 2 bits\n" +
+           values +
+           ":36: warning: field 'P0.PIN_CNF[%s].PULL': 'Down' and 'Pulldown' name the same value "
+           "1\n",
+       "",
+       1},
+
+      // What a new user types: a peripheral to list, a path in another
+      // case, an element without brackets, the start of a value's name.
+      {"ListOfAPeripheral",
+       {"--svd", values, "--list", "p0"},
+       "",
+       [] {
+         std::string lines;
+         for (unsigned i = 0; i < 16; ++i) {
+           std::array<char, 80> line{};
+           std::snprintf(line.data(), line.size(),
+                         "%-14s  0x%08X  32  read-write      0x00000000\n",
+                         ("P0.PIN_CNF[" + std::to_string(i) + "]").c_str(), 0x50000700U + 4 * i);
+           lines += line.data();
+         }
+         return lines + "P0.TASKS        0x50000000  32  write-only      0x00000000\n";
+       }(),
+       "",
+       0},
+      {"ListOfAnArrayByItsName",
+       {"--svd", values, "--list", "P0.PIN_CNF[1*"},
+       "",
+       "P0.PIN_CNF[1]   0x50000704  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[10]  0x50000728  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[11]  0x5000072C  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[12]  0x50000730  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[13]  0x50000734  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[14]  0x50000738  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[15]  0x5000073C  32  read-write      0x00000000\n",
+       "",
+       0},
+      {"PathInAnotherCase",
+       {"--svd", values, "p0.tasks", "START=Trigger"},
+       "",
+       "P0.TASKS at 0x50000000\nWord: 0x00000001\nBytes: 0x01 0x00 0x00 0x00\nTASKS:\n"
+       "  START [0:0]: 1 (Trigger)\n\n",
+       "",
+       0},
+      {"ElementWithoutBrackets",
+       {"--svd", values, "P0.PIN_CNF13"},
+       "",
+       "",
+       "regview: 'P0.PIN_CNF13': " + values +
+           " has no register of that path; did you mean 'P0.PIN_CNF[13]'?\n" + th,
+       2},
+      {"StartOfAValueName",
+       {"--svd", values, "P0.PIN_CNF[1]", "FUNCSEL=sio"},
+       "",
+       "",
+       "regview: 'FUNCSEL=sio': the value 'sio' is not a number nor a name of a value of "
+       "FUNCSEL; did you mean 'sio_25'?\n" +
+           th,
+       2},
+      {"ValueNameWiderThanItsField",
+       {"--svd", values, "P0.PIN_CNF[1]", "PULL=Big"},
+       "",
+       "",
+       "regview: 'PULL=Big': the value is too wide: PULL is 2 bits, 0 to 3\n" + th,
+       2},
+      {"DiffNamesBothSides",
+       {"--svd", values, "--diff", "P0.PIN_CNF[1]", "0x1F", "0x105"},
+       "",
+       "word: 0x0000001F -> 0x00000105\nbyte1: 0x1F -> 0x05\nbyte2: 0x00 -> 0x01\n"
+       "PULL: 0 -> 1 (Down|Pulldown)\nFUNCSEL: 0x1F (null) -> 0x05 (sio_25)\nOVER: 1 -> 0\n",
+       "",
+       1},
+      {"FieldsWithAnExtraOperand",
+       {"--svd", values, "--fields", "P0.TASKS", "1"},
+       "",
+       "",
+       "regview: '1': --fields takes the PATH of one register and nothing after it\n" + th,
+       2},
+
+      // Text from the file that a terminal would act on reaches it escaped.
+      {"TerminalControlsInAListing",
+       {"--svd", terminal, "--list"},
+       "",
+       "P.R\\u202EX  0x00000100  32  read-write      0x00000000\n",
+       "",
+       0},
+      {"TerminalControlsInFields",
+       {"--svd", terminal, "--fields", "P.R\u202EX"},
+       "",
+       "F\\u009B2J  bits 0-1    width 2   mask 0x00000003  byte1 bits 0-1  read-write; "
+       "1=V\\u202E1\n    clears\\u009B2Jthe screen\n",
+       "",
+       0},
+      {"TerminalControlsInAReport",
+       {"--svd", terminal, "--describe", "P.R\u202EX", "1"},
+       "",
+       "P.R\\u202EX at 0x00000100\nWord: 0x00000001\nBytes: 0x01 0x00 0x00 0x00\nR\\u202EX:\n"
+       "  F\\u009B2J [1:0]: 1 (V\\u202E1)\n\nDescription: turned\\u202Earound\n"
+       "  F\\u009B2J: clears\\u009B2Jthe screen\n\n",
+       "",
+       0},
+      {"TerminalControlsInCheck",
+       {"--svd", terminal, "--check"},
+       "",
+       terminal + ":12: warning: register 'P.R\\u202EX': reset value 0x100000000 is wider than "
+                  "its 32 bits; read as 0x0\n",
+       "",
+       0},
+      {"TerminalControlsInJson",
+       {"--svd", terminal, "--json", "P.R\u202EX", "1"},
+       "",
+       "{\"register\": \"P.R\\u202eX\", \"address\": 256, \"size\": 32, \"value\": 1, "
+       "\"fields\": [{\"name\": \"F\\u009b2J\", \"lsb\": 0, \"width\": 2, \"value\": 1, "
+       "\"enum\": \"V\\u202e1\"}]}\n",
+       "",
+       0},
+      {"TerminalControlsInASuggestion",
+       {"--svd", terminal, "P.R\u202EY"},
+       "",
+       "",
+       "regview: 'P.R\\xE2\\x80\\xAEY': " + terminal +
+           " has no register of that path; did you mean 'P.R\\xE2\\x80\\xAEX'?\n" + th,
+       2},
       // A field written past its register keeps the word within it.
       {"FieldPastTheRegister",
        {"--svd", flaws, "P.R", "PAST=0xFF"},
@@ -606,7 +739,8 @@ std::vector<Case> cases() {
        "",
        "",
        "regview: --json goes with reports, --list, --fields, --diff and --check, not with "
-       "--emit-cpp\n" + th,
+       "--emit-cpp\n" +
+           th,
        2},
       {"JsonWithFields",
        {"--svd", demo, "--json", "--fields", "GPIOA.MODER"},

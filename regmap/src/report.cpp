@@ -206,6 +206,7 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
   // value's names joined.
   std::vector<const EnumValue*> exact;
   for (const EnumValue& v : set.values) {
+    if (!v.isDefault && (v.value & v.care & ~all) != 0) continue;  // wider than the field: never read
     if (v.isDefault) {
       if (!names.fallback) longest(*(names.fallback = keepName(shown(v))));
     } else if ((v.care & all) == all) {

@@ -415,7 +415,7 @@ class DeviceBuilder {
     if (!set.derivedFrom.empty()) return;  // noted where its values are written
     std::vector<const EnumValue*> order;
     for (const EnumValue& v : values) {
-      if (!v.isDefault) order.push_back(&v);
+      if (!v.isDefault && (v.value & v.care & ~all) == 0) order.push_back(&v);
     }
     const auto key = [all](const EnumValue* v) {
       return std::make_pair(v->value & v->care & all, v->care & all);
