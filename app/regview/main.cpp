@@ -222,8 +222,9 @@ int diff(Output& out, std::span<char*> operands, bool json) {
     if (!set.add(operand)) return usageError(regview::describe(set.error()));
     words[i] = set.value();
   }
-  const std::string text = json ? regview::differencesJson(regview::ConfigViews{}, words[0], words[1])
-                                : regview::differences(words[0], words[1]);
+  const std::string text =
+      json ? regview::differencesJson(regview::ConfigViews{}, words[0], words[1])
+           : regview::differences(words[0], words[1]);
   out.write(text);
   return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }

@@ -104,8 +104,10 @@ class Map {
     // element's (PIN_CNF13 for PIN_CNF[13]), which is suggested.
     const std::string key = folded(path);
     if (folded_.empty()) {
-      for (const regmap::Register& r : device_.registers()) folded_.emplace_back(folded(r.path), &r);
-      std::ranges::stable_sort(folded_, {}, &std::pair<std::string, const regmap::Register*>::first);
+      for (const regmap::Register& r : device_.registers())
+        folded_.emplace_back(folded(r.path), &r);
+      std::ranges::stable_sort(folded_, {},
+                               &std::pair<std::string, const regmap::Register*>::first);
     }
     auto same = std::ranges::lower_bound(folded_, key, {},
                                          &std::pair<std::string, const regmap::Register*>::first);
@@ -184,12 +186,12 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
   if (json) {
     std::string text;
     std::string name;  // the one json::Field points to, while it is written
-    json::appendReport(
-        text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
-          const regmap::Field& f = *report.fields()[i];
-          name = report.fileValueName(i, word);
-          return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
-        });
+    json::appendReport(text, {reg.path, reg.address, reg.size, word}, report.fields().size(),
+                       [&](std::size_t i) {
+                         const regmap::Field& f = *report.fields()[i];
+                         name = report.fileValueName(i, word);
+                         return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
+                       });
     out.write(text);
   } else if (report.capacity() <= Output::capacity) {
     out.commit(report.write(word, out.reserve(report.capacity())));
@@ -369,8 +371,8 @@ int diff(Map& map, Output& out, std::span<char*> operands, bool json) {
     if (!set.add(operand)) return usageError(describe(set.error(), views));
     words[i] = set.value();
   }
-  const std::string text = json ? differencesJson(views, words[0], words[1])
-                                : differences(views, words[0], words[1]);
+  const std::string text =
+      json ? differencesJson(views, words[0], words[1]) : differences(views, words[0], words[1]);
   out.write(text);
   return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }

@@ -123,8 +123,8 @@ std::string fieldsJson(const Views& views) {
     const Target t = views.at(i);
     text += "{\"field\": ";
     json::appendString(text, views.name(t));
-    text += format(", \"lsb\": %u, \"width\": %u, \"mask\": %" PRIu64, views.lsb(t),
-                   views.bits(t), cfgreg::BitRange<std::uint64_t>{views.lsb(t), views.bits(t)}.mask());
+    text += format(", \"lsb\": %u, \"width\": %u, \"mask\": %" PRIu64, views.lsb(t), views.bits(t),
+                   cfgreg::BitRange<std::uint64_t>{views.lsb(t), views.bits(t)}.mask());
     text += views.jsonNote(t);
     text += "}\n";
   }

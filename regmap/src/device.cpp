@@ -73,8 +73,9 @@ const Register* Device::find(std::string_view path) const noexcept {
       std::lower_bound(byPath_.begin(), byPath_.end(), path,
                        [](const Register* r, std::string_view p) { return r->path < p; });
   if (it != byPath_.end() && (*it)->path == path) return *it;
-  const auto alias = std::lower_bound(aliases_.begin(), aliases_.end(), path,
-                                      [](const auto& a, std::string_view p) { return a.first < p; });
+  const auto alias =
+      std::lower_bound(aliases_.begin(), aliases_.end(), path,
+                       [](const auto& a, std::string_view p) { return a.first < p; });
   return alias != aliases_.end() && alias->first == path ? alias->second : nullptr;
 }
 

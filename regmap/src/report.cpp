@@ -206,7 +206,8 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
   // value's names joined.
   std::vector<const EnumValue*> exact;
   for (const EnumValue& v : set.values) {
-    if (!v.isDefault && (v.value & v.care & ~all) != 0) continue;  // wider than the field: never read
+    if (!v.isDefault && (v.value & v.care & ~all) != 0)
+      continue;  // wider than the field: never read
     if (v.isDefault) {
       if (!names.fallback) longest(*(names.fallback = keepName(shown(v))));
     } else if ((v.care & all) == all) {
@@ -233,11 +234,11 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
     names.table = static_cast<std::uint32_t>(shownNames_.size());
     for (std::uint64_t v = 0; v <= all; ++v) {
       // Every name that matches: the exact ones, then the patterns'.
-      const auto found = std::ranges::lower_bound(names.exact, v, {},
-                                                  &std::pair<std::uint64_t, Shown>::first);
-      const std::optional<Shown> exactName =
-          found != names.exact.end() && found->first == v ? std::optional(found->second)
-                                                          : std::nullopt;
+      const auto found =
+          std::ranges::lower_bound(names.exact, v, {}, &std::pair<std::uint64_t, Shown>::first);
+      const std::optional<Shown> exactName = found != names.exact.end() && found->first == v
+                                                 ? std::optional(found->second)
+                                                 : std::nullopt;
       joined.clear();
       if (exactName) joined.assign(namesText_, exactName->offset + 2, exactName->size - 3);
       for (const auto& [value, name] : names.other) {
@@ -260,8 +261,8 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
 
 std::optional<RegisterReport::Shown> RegisterReport::wideName(const SetNames& names,
                                                               std::uint64_t value) const noexcept {
-  const auto it = std::ranges::lower_bound(names.exact, value, {},
-                                           &std::pair<std::uint64_t, Shown>::first);
+  const auto it =
+      std::ranges::lower_bound(names.exact, value, {}, &std::pair<std::uint64_t, Shown>::first);
   if (it != names.exact.end() && it->first == value) return it->second;
   for (const auto& [v, name] : names.other) {
     if (v->matches(value)) return name;

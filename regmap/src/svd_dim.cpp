@@ -110,8 +110,6 @@ std::string DimNames::name(std::uint64_t i) const {
   return text;
 }
 
-std::string DimNames::unbracketed(std::uint64_t i) const {
-  return cat(before_, index(i), after_);
-}
+std::string DimNames::unbracketed(std::uint64_t i) const { return cat(before_, index(i), after_); }
 
 }  // namespace regmap::svd

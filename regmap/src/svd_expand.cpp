@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -237,8 +237,8 @@ class DeviceBuilder {
     const std::string where = cat(context.path, '.', r.name);
     const std::uint64_t reset =
         fitted(properties.resetValue.value_or(0), size, "reset value", r, first ? where : "");
-    const std::uint64_t mask = fitted(properties.resetMask.value_or(ones(size)), size,
-                                      "reset mask", r, first ? where : "");
+    const std::uint64_t mask = fitted(properties.resetMask.value_or(ones(size)), size, "reset mask",
+                                      r, first ? where : "");
     const std::span<const Field> fields = fieldsOf(index, size, inherited, where);
     if (failure_) return;
     const Access access = accessOf(r, inherited, fields, first ? where : "");
@@ -253,8 +253,8 @@ class DeviceBuilder {
         // Its path with the group too, in case another register has its name.
         const std::string_view grouped = keep(cat(out.path, '_', r.alternateGroup), r.line);
         if (failure_) return;
-        grouped_.push_back({device_.registers_.size(), grouped, name.size() + 1 +
-                                                                    r.alternateGroup.size()});
+        grouped_.push_back(
+            {device_.registers_.size(), grouped, name.size() + 1 + r.alternateGroup.size()});
       }
       out.description = r.description;
       out.size = size;
@@ -323,8 +323,8 @@ class DeviceBuilder {
     const std::uint64_t all = ones(size);
     if ((value & ~all) != 0 && !where.empty()) {
       flaw(Diagnostic::Severity::Warning, r.line,
-           cat("register ", quoted(where), ": ", what, ' ', hex(value), " is wider than its ",
-               size, " bits; read as ", hex(value & all)));
+           cat("register ", quoted(where), ": ", what, ' ', hex(value), " is wider than its ", size,
+               " bits; read as ", hex(value & all)));
     }
     return value & all;
   }
@@ -459,8 +459,7 @@ class DeviceBuilder {
                            (widest->access == Access::WriteOnly && f->access == Access::ReadOnly);
         flaw(split ? Diagnostic::Severity::Note : Diagnostic::Severity::Error, f->line,
              cat("fields ", quoted(widest->name), " and ", quoted(f->name), " of register ",
-                 quoted(where), " share bits",
-                 split ? ", one read-only and one write-only" : ""));
+                 quoted(where), " share bits", split ? ", one read-only and one write-only" : ""));
       }
       if (widest == nullptr || f->msb() > widest->msb()) widest = f;
     }

@@ -212,7 +212,7 @@ class Budget {
 
   explicit Budget(std::uint64_t fileSize) noexcept
       : limit_{fileSize > (UINT64_MAX - base) / perFileByte ? UINT64_MAX
-                                                             : base + perFileByte * fileSize} {}
+                                                            : base + perFileByte * fileSize} {}
 
   // Room for `count` more elements.
   void allow(std::uint64_t count) noexcept {

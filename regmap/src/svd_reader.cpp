@@ -260,16 +260,17 @@ class Reader {
                       const XML_Char* /*public*/, int internal) {
     if (internal != 0) {
       auto& reader = *static_cast<Reader*>(self);
-      reader.fail(reader.line(), "a DOCTYPE with internal declarations (entities, attribute "
-                                 "defaults) is refused: SVD files have none");
+      reader.fail(reader.line(),
+                  "a DOCTYPE with internal declarations (entities, attribute "
+                  "defaults) is refused: SVD files have none");
     }
   }
 
   void characters(std::string_view text) {
     if (failure_) return;
     if (value_.size() + text.size() > maxText) {
-      fail(open_.back().line, cat("the text of ", element(*open_.back().tag),
-                                  " is longer than ", maxText, " bytes"));
+      fail(open_.back().line,
+           cat("the text of ", element(*open_.back().tag), " is longer than ", maxText, " bytes"));
       return;
     }
     value_.append(text);
@@ -332,8 +333,8 @@ class Reader {
       if (std::strcmp(a[0], "derivedFrom") != 0) continue;
       const std::string_view given = a[1];
       if (given.size() > maxAttribute) {
-        fail(now.line, cat("derivedFrom ", quoted(given), " is longer than ", maxAttribute,
-                           " bytes"));
+        fail(now.line,
+             cat("derivedFrom ", quoted(given), " is longer than ", maxAttribute, " bytes"));
         return;
       }
       derivedFrom = strings_.keep(collapsedCopy(given));

@@ -378,7 +378,7 @@ class Resolver {
   // and so on), then the derived element's new ones.
   template <typename T, typename NameOf>
   std::vector<T> merged(const std::vector<T>& base,  // NOLINT(*-swappable-parameters)
-                               const std::vector<T>& own, NameOf name) {
+                        const std::vector<T>& own, NameOf name) {
     struct Owned {
       std::vector<std::size_t> positions;
       std::size_t used = 0;
@@ -503,7 +503,7 @@ class Resolver {
 
   RawMap& map_;
   Budget& budget_;
-  StringStore strings_;  // the element names of the indexes
+  StringStore strings_;     // the element names of the indexes
   std::uint32_t line_ = 0;  // of the element being resolved
   std::array<std::vector<State>, 5> states_;
   std::unordered_map<std::uint64_t, ChildIndex> indexes_;  // by kind and index

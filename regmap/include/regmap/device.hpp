@@ -190,7 +190,7 @@ class Device {
   std::vector<Cluster> clusters_;
   std::vector<Register> registers_;
   std::vector<Diagnostic> diagnostics_;
-  std::vector<const Register*> byPath_;     // sorted by path
+  std::vector<const Register*> byPath_;  // sorted by path
   // The NAME_GROUP paths of alternates whose path is their NAME alone,
   // sorted by that other path.
   std::vector<std::pair<std::string_view, const Register*>> aliases_;
