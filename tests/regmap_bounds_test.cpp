@@ -54,8 +54,9 @@ void expectRefused(const regmap::Loaded& loaded, std::uint32_t line, std::string
 // A DTD's attribute default or entity would copy its text into every
 // element that names it.
 TEST(RegmapBounds, ADoctypeWithDeclarationsIsRefused) {
-  const std::string registers =
-      times(100, [](std::size_t i) { return reg("R" + std::to_string(i), 4 * i); });
+  const std::string registers = times(100, [](std::size_t i) {
+    return reg("R" + std::to_string(i), static_cast<unsigned>(4 * i));
+  });
   expectRefused(regmap::loadSvd(deviceWith(
                     registers, "<!DOCTYPE device [\n<!ATTLIST register derivedFrom CDATA \"" +
                                    std::string(10000, 'x') + "\">]>\n")),

@@ -3,6 +3,7 @@
 // must be refused with), for the rules a wrong guess would break.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -61,12 +62,9 @@ const regmap::Register& at(const regmap::Device& d, std::string_view path) {
 
 // Whether a diagnostic of `severity` holds `text`.
 bool noted(const regmap::Device& d, Severity severity, std::string_view text) {
-  for (const Diagnostic& diagnostic : d.diagnostics()) {
-    if (diagnostic.severity == severity && diagnostic.message.find(text) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(d.diagnostics(), [&](const Diagnostic& diagnostic) {
+    return diagnostic.severity == severity && diagnostic.message.find(text) != std::string::npos;
+  });
 }
 
 struct Rule {
@@ -94,7 +92,7 @@ TEST_P(Rules, Hold) {
   rule.check(loaded.device());
 }
 
-const std::string kSize16 = "<size>16</size>";
+constexpr std::string_view kSize16 = "<size>16</size>";
 
 // The name of the value `v` of field `f` of `r` as a report shows it.
 std::string shownName(const regmap::Register& r, std::size_t f, std::uint64_t word) {
@@ -396,7 +394,8 @@ TEST(RegmapLimits, SixteenAddressesAreFoundAndOthersAreNot) {
   for (unsigned i = 0; i < 16; ++i) registers += reg("R" + std::to_string(i), 4 * i);
   const regmap::Loaded loaded = regmap::loadSvd(deviceWith(registers));
   ASSERT_TRUE(loaded);
-  for (unsigned i = 0; i < 16; ++i) ASSERT_EQ(loaded.device().at(4 * i).size(), 1U) << i;
+  for (unsigned i = 0; i < 16; ++i)
+    ASSERT_EQ(loaded.device().at(std::uint64_t{4} * i).size(), 1U) << i;
   for (std::uint64_t a = 64; a < 4096; a += 4) EXPECT_TRUE(loaded.device().at(a).empty()) << a;
 }
 

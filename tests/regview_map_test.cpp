@@ -596,8 +596,8 @@ std::vector<Case> cases() {
        {"--svd", terminal, "P.R\u202EY"},
        "",
        "",
-       "regview: 'P.R\\xE2\\x80\\xAEY': " + terminal +
-           " has no register of that path; did you mean 'P.R\\xE2\\x80\\xAEX'?\n" + th,
+       R"(regview: 'P.R\xE2\x80\xAEY': )" + terminal +
+           R"( has no register of that path; did you mean 'P.R\xE2\x80\xAEX'?)" + "\n" + th,
        2},
       // A field written past its register keeps the word within it.
       {"FieldPastTheRegister",
@@ -797,8 +797,8 @@ std::vector<Case> cases() {
                   {19, "error", "register 'P.R' has two fields named 'LOW'"},
                   {22, "error", "register path 'P.R' is given twice (also on line 10)"},
                   {23, "error", "<access> 'sometimes' is not a word of the format; ignored"}}) {
-           lines += cat({"{\"file\": \"", flaws, "\", \"line\": ", std::to_string(line),
-                         ", \"severity\": \"", severity, "\", \"message\": \"", message, "\"}\n"});
+           lines += cat({R"({"file": ")", flaws, R"(", "line": )", std::to_string(line),
+                         R"(, "severity": ")", severity, R"(", "message": ")", message, "\"}\n"});
          }
          return lines;
        }(),

@@ -421,8 +421,7 @@ int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
     return finish(out, kFailed);
   }
   std::string line;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const regmap::Register* reg = shown[i];
+  for (const regmap::Register* reg : shown) {
     if (json) {
       line = "{\"register\": ";
       json::appendString(line, reg->path);

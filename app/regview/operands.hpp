@@ -288,23 +288,7 @@ class BasicOperandSet {
         (value.error == NumberError::None && value.value > maxOf(*target))) {
       return fail({Kind::ValueTooWide, value.error, operand, text, *target});
     }
-    if (value.error != NumberError::None) {
-      // A field's value may also be given by its name.
-      const std::size_t names = views_.valueNameCount(*target);
-      for (std::size_t i = 0; i < names; ++i) {
-        if (views_.valueName(*target, i) == text) {
-          // A file may name a value wider than its field: refused as the number would be.
-          if (views_.valueOfName(*target, i) > maxOf(*target)) {
-            return fail({Kind::ValueTooWide, NumberError::None, operand, text, *target});
-          }
-          value_ = views_.written(value_, *target, views_.valueOfName(*target, i));
-          return true;
-        }
-      }
-      const Kind kind =
-          names > 0 && value.error == NumberError::Malformed ? Kind::UnknownValue : Kind::BadValue;
-      return fail({kind, value.error, operand, text, *target});
-    }
+    if (value.error != NumberError::None) return addNamed(operand, text, *target, value.error);
     value_ = views_.written(value_, *target, value.value);
     return true;
   }
@@ -313,6 +297,25 @@ class BasicOperandSet {
   [[nodiscard]] constexpr const OperandError& error() const noexcept { return error_; }
 
  private:
+  // A field's value given by its name.
+  constexpr bool addNamed(std::string_view operand, std::string_view text, Target target,
+                          NumberError error) noexcept {
+    using Kind = OperandError::Kind;
+    const std::size_t names = views_.valueNameCount(target);
+    for (std::size_t i = 0; i < names; ++i) {
+      if (views_.valueName(target, i) != text) continue;
+      // A file may name a value wider than its field: refused as the number would be.
+      if (views_.valueOfName(target, i) > maxOf(target)) {
+        return fail({Kind::ValueTooWide, NumberError::None, operand, text, target});
+      }
+      value_ = views_.written(value_, target, views_.valueOfName(target, i));
+      return true;
+    }
+    const Kind kind =
+        names > 0 && error == NumberError::Malformed ? Kind::UnknownValue : Kind::BadValue;
+    return fail({kind, error, operand, text, target});
+  }
+
   [[nodiscard]] constexpr std::uint64_t maxOf(Target t) const noexcept {
     return cfgreg::BitRange<std::uint64_t>{0, views_.bits(t)}.maxValue();
   }

@@ -121,9 +121,9 @@ std::string fieldsJson(const Views& views) {
   std::string text;
   for (std::size_t i = 1 + views.byteCount(); i < views.count(); ++i) {
     const Target t = views.at(i);
-    text += "{\"field\": ";
+    text += R"({"field": )";
     json::appendString(text, views.name(t));
-    text += format(", \"lsb\": %u, \"width\": %u, \"mask\": %" PRIu64, views.lsb(t), views.bits(t),
+    text += format(R"(, "lsb": %u, "width": %u, "mask": %)" PRIu64, views.lsb(t), views.bits(t),
                    cfgreg::BitRange<std::uint64_t>{views.lsb(t), views.bits(t)}.mask());
     text += views.jsonNote(t);
     text += "}\n";

@@ -198,28 +198,36 @@ RegisterReport::Shown RegisterReport::keepName(std::string_view joined) {
 
 std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
   SetNames names;
-  const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
-  const auto shown = [](const EnumValue& v) { return displayed(v.name); };
-  const auto longest = [&names](Shown s) { names.longest = std::max(names.longest, s.size - 3); };
-  std::string joined;
-  // The values that name exactly one value of the field, by value, each
-  // value's names joined.
-  std::vector<const EnumValue*> exact;
+  names.all = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
+  sortValues(set, names);
+  if (width <= kTableBits) tabulate(names);
+  sets_.push_back(std::move(names));
+  return static_cast<std::uint32_t>(sets_.size() - 1);
+}
+
+void RegisterReport::sortValues(const EnumSet& set, SetNames& names) {
+  const std::uint64_t all = names.all;
+  const auto kept = [&](const EnumValue& v) {
+    const Shown shown = keepName(displayed(v.name));
+    names.longest = std::max(names.longest, shown.size - 3);
+    return shown;
+  };
+  std::vector<const EnumValue*>& exact = names.exactValues;
   for (const EnumValue& v : set.values) {
-    if (!v.isDefault && (v.value & v.care & ~all) != 0)
-      continue;  // wider than the field: never read
     if (v.isDefault) {
-      if (!names.fallback) longest(*(names.fallback = keepName(shown(v))));
+      if (!names.fallback) names.fallback = kept(v);
+    } else if ((v.value & v.care & ~all) != 0) {
+      continue;  // wider than the field: never read
     } else if ((v.care & all) == all) {
       exact.push_back(&v);
     } else {
-      names.other.emplace_back(&v, keepName(shown(v)));
-      longest(names.other.back().second);
+      names.other.emplace_back(&v, kept(v));
     }
   }
+  // The values that name exactly one value of the field, by value, each
+  // value's names joined.
   std::ranges::stable_sort(exact, {}, [all](const EnumValue* v) { return v->value & all; });
-  names.exactValues = exact;
-  names.all = all;
+  std::string joined;
   for (std::size_t i = 0; i < exact.size();) {
     const std::uint64_t value = exact[i]->value & all;
     joined.clear();
@@ -228,42 +236,44 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
       appendDisplayed(joined, exact[i]->name);
     }
     names.exact.emplace_back(value, keepName(joined));
-    longest(names.exact.back().second);
+    names.longest = std::max(names.longest, names.exact.back().second.size - 3);
   }
-  if (width <= kTableBits) {
-    names.table = static_cast<std::uint32_t>(shownNames_.size());
-    for (std::uint64_t v = 0; v <= all; ++v) {
-      // Every name that matches: the exact ones, then the patterns'.
-      const auto found =
-          std::ranges::lower_bound(names.exact, v, {}, &std::pair<std::uint64_t, Shown>::first);
-      const std::optional<Shown> exactName = found != names.exact.end() && found->first == v
-                                                 ? std::optional(found->second)
-                                                 : std::nullopt;
-      joined.clear();
-      if (exactName) joined.assign(namesText_, exactName->offset + 2, exactName->size - 3);
-      for (const auto& [value, name] : names.other) {
-        if (!value->matches(v)) continue;
-        if (!joined.empty()) joined += '|';
-        joined.append(namesText_, name.offset + 2, name.size - 3);
-      }
-      if (joined.empty()) {
-        shownNames_.push_back(names.fallback.value_or(Shown{}));
-        continue;
-      }
-      const bool single = exactName && joined.size() + 3 == exactName->size;
-      shownNames_.push_back(single ? *exactName : keepName(joined));
-      longest(shownNames_.back());
-    }
-  }
-  sets_.push_back(std::move(names));
-  return static_cast<std::uint32_t>(sets_.size() - 1);
 }
 
-std::optional<RegisterReport::Shown> RegisterReport::wideName(const SetNames& names,
-                                                              std::uint64_t value) const noexcept {
+void RegisterReport::tabulate(SetNames& names) {
+  names.table = static_cast<std::uint32_t>(shownNames_.size());
+  std::string joined;
+  for (std::uint64_t v = 0; v <= names.all; ++v) {
+    // Every name that matches: the exact ones, then the patterns'.
+    const std::optional<Shown> exactName = exactIn(names, v);
+    joined.clear();
+    if (exactName) joined.assign(namesText_, exactName->offset + 2, exactName->size - 3);
+    for (const auto& [value, name] : names.other) {
+      if (!value->matches(v)) continue;
+      if (!joined.empty()) joined += '|';
+      joined.append(namesText_, name.offset + 2, name.size - 3);
+    }
+    if (joined.empty()) {
+      shownNames_.push_back(names.fallback.value_or(Shown{}));
+      continue;
+    }
+    const bool single = exactName && joined.size() + 3 == exactName->size;
+    shownNames_.push_back(single ? *exactName : keepName(joined));
+    names.longest = std::max(names.longest, shownNames_.back().size - 3);
+  }
+}
+
+std::optional<RegisterReport::Shown> RegisterReport::exactIn(const SetNames& names,
+                                                             std::uint64_t value) noexcept {
   const auto it =
       std::ranges::lower_bound(names.exact, value, {}, &std::pair<std::uint64_t, Shown>::first);
   if (it != names.exact.end() && it->first == value) return it->second;
+  return std::nullopt;
+}
+
+std::optional<RegisterReport::Shown> RegisterReport::wideName(const SetNames& names,
+                                                              std::uint64_t value) noexcept {
+  if (const std::optional<Shown> exact = exactIn(names, value)) return exact;
   for (const auto& [v, name] : names.other) {
     if (v->matches(value)) return name;
   }

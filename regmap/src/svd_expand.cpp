@@ -77,6 +77,7 @@ class DeviceBuilder {
 
   // An element of `bytes` more, at `line`: false, and a failure, once the
   // model is past its budget.
+  // NOLINTNEXTLINE(*-swappable-parameters): elements, bytes, line
   bool spend(std::uint64_t elements, std::uint64_t bytes, std::uint32_t line) {
     budget_.allow(elements);
     if (budget_.spend(bytes)) return true;
@@ -338,52 +339,58 @@ class DeviceBuilder {
     const RawRegister& r = map_.registers[index];
     std::vector<Field> fields;
     for (const std::uint32_t f : r.fields) {
-      const RawField& raw = map_.fields[f];
-      const DimNames names(raw.name, raw.dim, failure_);
-      if (failure_) return {};
-      if (!raw.lsb || !raw.width) {
-        fail(raw.line, cat("field ", quoted(raw.name), " has no bit range"));
-        return {};
-      }
-      if (names.count() > maxFields - fieldCount_) {
-        fail(raw.line, cat("the file expands to more than ", maxFields, " fields"));
-        return {};
-      }
-      fieldCount_ += names.count();
-      if (!spend(names.count(), names.count() * sizeof(Field), raw.line)) return {};
-      const std::span<const EnumSet> enums = enumSetsOf(raw, where);
-      if (failure_) return {};
-      for (std::uint64_t i = 0; i < names.count(); ++i) {
-        Field out;
-        out.name = names.count() == 1 && raw.dim.count == std::nullopt
-                       ? raw.name
-                       : keep(names.name(i), raw.line);
-        if (failure_) return {};
-        out.description = raw.description;
-        // Element i lies at lsb + i * increment, which must not wrap: the
-        // room left above the first element bounds i * increment.
-        const std::uint64_t step = raw.dim.increment.value_or(0);
-        const std::uint64_t end = *raw.lsb + *raw.width;
-        if (end > 64 || (step != 0 && i > (64 - end) / step)) {
-          fail(raw.line, cat("field ", quoted(out.name), " does not lie within 64 bits"));
-          return {};
-        }
-        out.lsb = static_cast<unsigned>(*raw.lsb + i * step);
-        out.width = *raw.width;
-        out.access = raw.access.value_or(access);
-        out.modifiedWriteValues = raw.modifiedWriteValues.value_or(
-            r.modifiedWriteValues.value_or(cfgreg::WriteEffect::Store));
-        out.readAction = raw.readAction.value_or(r.readAction.value_or(ReadAction::None));
-        out.enums = enums;
-        out.line = raw.line;
-        fields.push_back(out);
-      }
+      if (!addField(r, map_.fields[f], access, where, fields)) return {};
     }
     checkFields(where, fields, size);
     device_.fieldLists_.push_back(std::move(fields));
     const std::span<const Field> kept = device_.fieldLists_.back();
     fieldLists_.emplace(key, kept);
     return kept;
+  }
+
+  // The elements of field description `raw` of register `r`, after `fields`.
+  bool addField(const RawRegister& r, const RawField& raw, Access access, std::string_view where,
+                std::vector<Field>& fields) {
+    const DimNames names(raw.name, raw.dim, failure_);
+    if (failure_) return false;
+    if (!raw.lsb || !raw.width) {
+      fail(raw.line, cat("field ", quoted(raw.name), " has no bit range"));
+      return false;
+    }
+    if (names.count() > maxFields - fieldCount_) {
+      fail(raw.line, cat("the file expands to more than ", maxFields, " fields"));
+      return false;
+    }
+    fieldCount_ += names.count();
+    if (!spend(names.count(), names.count() * sizeof(Field), raw.line)) return false;
+    const std::span<const EnumSet> enums = enumSetsOf(raw, where);
+    if (failure_) return false;
+    for (std::uint64_t i = 0; i < names.count(); ++i) {
+      Field out;
+      out.name = names.count() == 1 && raw.dim.count == std::nullopt
+                     ? raw.name
+                     : keep(names.name(i), raw.line);
+      if (failure_) return false;
+      out.description = raw.description;
+      // Element i lies at lsb + i * increment, which must not wrap: the
+      // room left above the first element bounds i * increment.
+      const std::uint64_t step = raw.dim.increment.value_or(0);
+      const std::uint64_t end = *raw.lsb + *raw.width;
+      if (end > 64 || (step != 0 && i > (64 - end) / step)) {
+        fail(raw.line, cat("field ", quoted(out.name), " does not lie within 64 bits"));
+        return false;
+      }
+      out.lsb = static_cast<unsigned>(*raw.lsb + i * step);
+      out.width = *raw.width;
+      out.access = raw.access.value_or(access);
+      out.modifiedWriteValues = raw.modifiedWriteValues.value_or(
+          r.modifiedWriteValues.value_or(cfgreg::WriteEffect::Store));
+      out.readAction = raw.readAction.value_or(r.readAction.value_or(ReadAction::None));
+      out.enums = enums;
+      out.line = raw.line;
+      fields.push_back(out);
+    }
+    return true;
   }
 
   std::span<const EnumSet> enumSetsOf(const RawField& field, std::string_view where) {

@@ -83,7 +83,8 @@ class Resolver {
     }
     // More than one set of the name besides `self`.
     [[nodiscard]] bool ambiguous(std::uint32_t self) const {
-      const auto kept = sets.begin() + static_cast<std::ptrdiff_t>(std::min(count, sets.size()));
+      const auto* const kept =
+          sets.begin() + static_cast<std::ptrdiff_t>(std::min(count, sets.size()));
       return count - (std::find(sets.begin(), kept, self) != kept ? 1 : 0) > 1;
     }
   };

@@ -113,9 +113,13 @@ class RegisterReport {
     std::uint32_t longest = 0;
   };
   std::uint32_t setNames(const EnumSet& set, unsigned width);
+  void sortValues(const EnumSet& set, SetNames& names);
+  void tabulate(SetNames& names);
   Shown keepName(std::string_view joined);
-  [[nodiscard]] std::optional<Shown> wideName(const SetNames& names,
-                                              std::uint64_t value) const noexcept;
+  [[nodiscard]] static std::optional<Shown> exactIn(const SetNames& names,
+                                                    std::uint64_t value) noexcept;
+  [[nodiscard]] static std::optional<Shown> wideName(const SetNames& names,
+                                                     std::uint64_t value) noexcept;
 
   const Register* reg_;
   std::vector<const Field*> fields_;
