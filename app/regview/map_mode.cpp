@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -512,16 +513,23 @@ int runMap(const MapRequest& request, Output& out) {
          e.message);
     return kUsage;
   }
-  Map map(request.file, std::move(loaded).device(), request.describe);
-  switch (request.mode) {
-    case MapMode::Decode:
-      return request.operands.empty() ? decodeLines(map, out, request.json)
-                                      : compose(map, out, request.operands, request.json);
-    case MapMode::Diff: return diff(map, out, request.operands, request.json);
-    case MapMode::Fields: return fields(map, out, request.operands, request.json);
-    case MapMode::List: return list(map, out, request.operands, request.json);
-    case MapMode::Check: return check(map, out, request.operands, request.json);
-    case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+  // A register's report can take much memory (its fields' value names):
+  // memory that cannot be had ends the run with a message, not an abort.
+  try {
+    Map map(request.file, std::move(loaded).device(), request.describe);
+    switch (request.mode) {
+      case MapMode::Decode:
+        return request.operands.empty() ? decodeLines(map, out, request.json)
+                                        : compose(map, out, request.operands, request.json);
+      case MapMode::Diff: return diff(map, out, request.operands, request.json);
+      case MapMode::Fields: return fields(map, out, request.operands, request.json);
+      case MapMode::List: return list(map, out, request.operands, request.json);
+      case MapMode::Check: return check(map, out, request.operands, request.json);
+      case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    warn(printable(request.file) + ": out of memory");
   }
   return kUsage;
 }
