@@ -65,10 +65,12 @@ unsigned MapViews::lsb(Target t) const noexcept {
 }
 
 std::optional<Target> MapViews::byName(std::string_view name) const noexcept {
-  for (std::size_t i = 0; i < count(); ++i) {
+  for (std::size_t i = 0; i <= byteCount(); ++i) {  // the word and the bytes
     if (this->name(at(i)) == name) return at(i);
   }
-  return std::nullopt;
+  const std::optional<std::size_t> field = report_->fieldNamed(name);
+  if (!field) return std::nullopt;
+  return Target{Target::Kind::Field, static_cast<unsigned>(*field)};
 }
 
 MapViews::Value MapViews::written(Value v, Target t, std::uint64_t x) const noexcept {

@@ -162,6 +162,8 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displ
   for (std::size_t i = 0, from = 0; i < ends.size(); from = ends[i++]) {
     fieldNames_.push_back(std::string_view(fieldNamesText_).substr(from, ends[i] - from));
   }
+  for (std::uint32_t i = 0; i < fieldNames_.size(); ++i) byName_.push_back(i);
+  std::ranges::stable_sort(byName_, {}, [this](std::uint32_t i) { return fieldNames_[i]; });
   // Fields of an array share their set: its names are made once.
   std::unordered_map<const EnumSet*, std::uint32_t> made;
   for (const Field* f : fields_) {
@@ -185,6 +187,13 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displ
   text_.append(kSpare, '\0');
   namesText_.append(kSpare, '\0');
   capacity_ += kSpare;
+}
+
+std::optional<std::size_t> RegisterReport::fieldNamed(std::string_view name) const noexcept {
+  const auto it = std::ranges::lower_bound(byName_, name, {},
+                                           [this](std::uint32_t i) { return fieldNames_[i]; });
+  if (it == byName_.end() || fieldNames_[*it] != name) return std::nullopt;
+  return *it;
 }
 
 RegisterReport::Shown RegisterReport::keepName(std::string_view joined) {

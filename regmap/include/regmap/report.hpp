@@ -57,6 +57,9 @@ class RegisterReport {
   [[nodiscard]] std::string_view fieldName(std::size_t index) const noexcept {
     return fieldNames_[index];
   }
+  // The first field in report order whose name, as the report shows it,
+  // is `name`: its index, or none. A search, not a scan.
+  [[nodiscard]] std::optional<std::size_t> fieldNamed(std::string_view name) const noexcept;
   // Whether a field's radix in the report is hexadecimal (else decimal).
   [[nodiscard]] static constexpr bool showsHex(unsigned width) noexcept { return width > 3; }
 
@@ -125,6 +128,7 @@ class RegisterReport {
   std::vector<const Field*> fields_;
   std::string fieldNamesText_;
   std::vector<std::string_view> fieldNames_;
+  std::vector<std::uint32_t> byName_;  // field indices, sorted by name, then report order
   std::string heading_;
   std::vector<SetNames> sets_;
   std::vector<std::optional<std::uint32_t>> fieldSets_;  // into sets_, for each field
