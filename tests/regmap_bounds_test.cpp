@@ -24,6 +24,14 @@
 
 namespace {
 
+// PREFIX then the number, appended: "R" + std::to_string(i) is a false
+// -Wrestrict for GCC 12 at -O3.
+std::string numbered(std::string_view prefix, std::size_t i) {
+  std::string text(prefix);
+  text += std::to_string(i);
+  return text;
+}
+
 std::string deviceWith(std::string_view registers, std::string_view before = "") {
   return std::string(before) +
          "<device>\n<name>D</name>\n<peripherals>\n<peripheral>\n<name>P</name>\n"
@@ -34,8 +42,8 @@ std::string deviceWith(std::string_view registers, std::string_view before = "")
 std::string reg(std::string_view name, unsigned offset, std::string_view inside = "",
                 std::string_view attributes = "") {
   return "<register" + std::string(attributes) + "><name>" + std::string(name) +
-         "</name><addressOffset>" + std::to_string(offset) + "</addressOffset>" +
-         std::string(inside) + "</register>\n";
+         numbered("</name><addressOffset>", offset) + "</addressOffset>" + std::string(inside) +
+         "</register>\n";
 }
 
 std::string times(std::size_t n, const auto& piece) {
@@ -54,9 +62,8 @@ void expectRefused(const regmap::Loaded& loaded, std::uint32_t line, std::string
 // A DTD's attribute default or entity would copy its text into every
 // element that names it.
 TEST(RegmapBounds, ADoctypeWithDeclarationsIsRefused) {
-  const std::string registers = times(100, [](std::size_t i) {
-    return reg("R" + std::to_string(i), static_cast<unsigned>(4 * i));
-  });
+  const std::string registers =
+      times(100, [](std::size_t i) { return reg(numbered("R", i), static_cast<unsigned>(4 * i)); });
   expectRefused(regmap::loadSvd(deviceWith(
                     registers, "<!DOCTYPE device [\n<!ATTLIST register derivedFrom CDATA \"" +
                                    std::string(10000, 'x') + "\">]>\n")),
@@ -115,12 +122,12 @@ TEST(RegmapBounds, CopiesOfALargeBaseAreRefused) {
       "</baseAddress><registers>" +
       times(20000,
             [](std::size_t i) {
-              return "<register><name>R" + std::to_string(i) +
+              return numbered("<register><name>R", i) +
                      "</name><addressOffset>0</addressOffset></register>";
             }) +
       "</registers></peripheral>\n";
   xml += times(3000, [](std::size_t i) {
-    return "<peripheral derivedFrom=\"B\"><name>C" + std::to_string(i) + "</name></peripheral>\n";
+    return numbered("<peripheral derivedFrom=\"B\"><name>C", i) + "</name></peripheral>\n";
   });
   const regmap::Loaded loaded = regmap::loadSvd(xml + "</peripherals></device>\n");
   ASSERT_FALSE(loaded);
@@ -136,7 +143,7 @@ TEST(RegmapBounds, ValuesDerivedByNameAcrossManyFieldsLoad) {
       "<enumeratedValue><name>A</name><value>1</value></enumeratedValue></enumeratedValues></"
       "field>\n";
   fields += times(20000, [](std::size_t i) {
-    return "<field><name>F" + std::to_string(i + 1) +
+    return numbered("<field><name>F", i + 1) +
            "</name><bitRange>[0:0]</bitRange><enumeratedValues derivedFrom=\"E\"/></field>\n";
   });
   const regmap::Loaded loaded =
@@ -149,17 +156,17 @@ TEST(RegmapBounds, ValuesDerivedByNameAcrossManyFieldsLoad) {
 
 // Lists with long dimIndex, and bases named by their elements' names.
 TEST(RegmapBounds, ElementsOfLongListsAreFoundByName) {
-  constexpr int kEntries = 2000;
+  constexpr std::size_t kEntries = 2000;
   std::string index;
-  for (int i = 0; i < kEntries; ++i) index += (i == 0 ? "I" : ",I") + std::to_string(i);
+  for (std::size_t i = 0; i < kEntries; ++i) index += numbered(i == 0 ? "I" : ",I", i);
   std::string registers = times(20, [&](std::size_t t) {
-    return "<register><dim>" + std::to_string(kEntries) +
+    return numbered("<register><dim>", kEntries) +
            "</dim><dimIncrement>4</dimIncrement><dimIndex>" + index + "</dimIndex><name>T" +
-           std::to_string(t) + "_%s</name><addressOffset>" + std::to_string(t << 16) +
+           std::to_string(t) + numbered("_%s</name><addressOffset>", t << 16) +
            "</addressOffset></register>\n";
   });
   registers += times(2000, [](std::size_t i) {
-    return "<register derivedFrom=\"T19_I" + std::to_string(i) + "\"><name>D" + std::to_string(i) +
+    return numbered("<register derivedFrom=\"T19_I", i) + numbered("\"><name>D", i) +
            "</name></register>\n";
   });
   const regmap::Loaded loaded = regmap::loadSvd(deviceWith(registers));
@@ -170,8 +177,8 @@ TEST(RegmapBounds, ElementsOfLongListsAreFoundByName) {
 // A field array whose values are many: the report makes their names once.
 TEST(RegmapBounds, AFieldArrayOfManyValuesReports) {
   const std::string values = times(10000, [](std::size_t i) {
-    return "<enumeratedValue><name>V" + std::to_string(i) + "</name><value>" +
-           std::to_string(i % 256) + "</value></enumeratedValue>";
+    return numbered("<enumeratedValue><name>V", i) + "</name><value>" + std::to_string(i % 256) +
+           "</value></enumeratedValue>";
   });
   const regmap::Loaded loaded =
       regmap::loadSvd(deviceWith(reg("R", 0,
@@ -188,7 +195,8 @@ TEST(RegmapBounds, AFieldArrayOfManyValuesReports) {
 }
 
 TEST(RegmapBounds, OnlyARegularFileIsRead) {
-  const std::string fifo = testing::TempDir() + "/regmap_fifo_" + std::to_string(::getpid());
+  const std::string fifo =
+      testing::TempDir() + numbered("/regmap_fifo_", static_cast<std::size_t>(::getpid()));
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const regmap::Loaded loaded = regmap::loadSvdFile(fifo);  // no writer: would wait forever
   ::unlink(fifo.c_str());

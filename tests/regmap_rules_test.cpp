@@ -16,6 +16,14 @@
 
 namespace {
 
+// PREFIX then the number, appended: "R" + std::to_string(i) is a false
+// -Wrestrict for GCC 12 at -O3.
+std::string numbered(std::string_view prefix, std::size_t i) {
+  std::string text(prefix);
+  text += std::to_string(i);
+  return text;
+}
+
 using regmap::Access;
 using regmap::Diagnostic;
 using Severity = regmap::Diagnostic::Severity;
@@ -31,8 +39,8 @@ std::string deviceWith(std::string_view registers) {
 std::string reg(std::string_view name, unsigned offset, std::string_view inside = "",
                 std::string_view attributes = "") {
   return "<register" + std::string(attributes) + "><name>" + std::string(name) +
-         "</name><addressOffset>" + std::to_string(offset) + "</addressOffset>" +
-         std::string(inside) + "</register>\n";
+         numbered("</name><addressOffset>", offset) + "</addressOffset>" + std::string(inside) +
+         "</register>\n";
 }
 
 std::string field(std::string_view name, std::string_view range, std::string_view inside = "") {
@@ -391,7 +399,7 @@ TEST(RegmapLimits, NestingOfSixtyFourElementsLoadsAndOfSixtyFiveIsRefused) {
 // found, and an address of none ends its search.
 TEST(RegmapLimits, SixteenAddressesAreFoundAndOthersAreNot) {
   std::string registers;
-  for (unsigned i = 0; i < 16; ++i) registers += reg("R" + std::to_string(i), 4 * i);
+  for (unsigned i = 0; i < 16; ++i) registers += reg(numbered("R", i), 4 * i);
   const regmap::Loaded loaded = regmap::loadSvd(deviceWith(registers));
   ASSERT_TRUE(loaded);
   for (unsigned i = 0; i < 16; ++i)
