@@ -136,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
              deviceWith(reg("CC[%s]", 0x10, "<dim>4</dim><dimIncrement>4</dimIncrement>") +
                         "<register derivedFrom=\"CC[2]\"><name>S</name></register>\n"),
              [](const regmap::Device& d) { EXPECT_EQ(at(d, "P.S").address, 0x18U); }},
+        // Lists of numbered ranges, one stem, the digits of a name around them.
+        Rule{"ElementOfARangeByItsNumber",
+             deviceWith(reg("R1_%s", 0x100,
+                            "<dim>4</dim><dimIncrement>4</dimIncrement><dimIndex>0-3</dimIndex>") +
+                        reg("R1_%s", 0x200,
+                            "<dim>4</dim><dimIncrement>4</dimIncrement><dimIndex>4-7</"
+                            "dimIndex><size>8</size>") +
+                        "<register derivedFrom=\"R1_6\"><name>S</name></register>\n" +
+                        "<register derivedFrom=\"R1_1\"><name>T</name></register>\n"),
+             [](const regmap::Device& d) {
+               EXPECT_EQ(at(d, "P.S").address, 0x208U);
+               EXPECT_EQ(at(d, "P.S").size, 8U);
+               EXPECT_EQ(at(d, "P.T").address, 0x104U);
+             }},
         Rule{"ElementPastTheEnd",
              deviceWith(reg("R[%s]", 0, "<dim>4</dim><dimIncrement>4</dimIncrement>") +
                         reg("S", 0x20, "", " derivedFrom=\"R[4]\"")),

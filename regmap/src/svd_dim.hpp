@@ -26,6 +26,16 @@ class DimNames {
   [[nodiscard]] std::string name(std::uint64_t i) const;
   // An array's name without its brackets: CH for CH[%s].
   [[nodiscard]] std::string_view bareName() const noexcept { return before_; }
+  // The name around the index: CH and nothing for CH[%s], GPIO and _EN
+  // for GPIO%s_EN.
+  [[nodiscard]] std::string_view before() const noexcept { return before_; }
+  [[nodiscard]] std::string_view after() const noexcept { return after_; }
+  // The first index, where the indices are numbers one after another
+  // (0 to dim-1, or a range such as 4-7); else nothing.
+  [[nodiscard]] std::optional<std::uint64_t> firstNumber() const noexcept {
+    if (!expands_ || letters_ || !entries_.empty()) return std::nullopt;
+    return first_;
+  }
   // An array's element i named without brackets: CH2 for CH[2].
   [[nodiscard]] std::string unbracketed(std::uint64_t i) const;
 

@@ -4,6 +4,7 @@
 // RawMap's tables, so that a derived element can share its base's children.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -222,6 +223,12 @@ class Budget {
   [[nodiscard]] bool spend(std::uint64_t bytes) noexcept {
     used_ = bytes > UINT64_MAX - used_ ? UINT64_MAX : used_ + bytes;
     return used_ <= limit_;
+  }
+  // Gives back what a part of the loading that has ended spent and was
+  // allowed: its memory is freed.
+  void release(std::uint64_t elements, std::uint64_t bytes) noexcept {
+    limit_ -= std::min(limit_, perElement * elements);
+    used_ -= std::min(used_, bytes);
   }
   // Why a file is refused once spend() is false.
   [[nodiscard]] std::string refusal() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -99,6 +100,7 @@ class Resolver {
     for (std::uint32_t i = 0; i < map_.fields.size() && !failure_; ++i) resolve({Kind::Field, i});
     for (std::uint32_t i = 0; i < map_.enumSets.size() && !failure_; ++i)
       resolve({Kind::EnumSet, i});
+    budget_.release(indexElements_, indexBytes_);  // the indexes go with the resolver
     return std::move(failure_);
   }
 
@@ -182,12 +184,58 @@ class Resolver {
   // element of each name that an array or list makes (NAME[2], the
   // array's bare NAME, NAME2 for NAME[2]). A name as written wins over an
   // element's: derivedFrom="CC2" is the register CC2, not CC[2].
+  // Arrays and lists whose indices are numbers one after another are not
+  // named one by one (there may be a million): a name is taken apart at
+  // its runs of digits instead, the text around each looked up.
+  struct Numbered {
+    std::size_t position;
+    std::uint64_t first;
+    std::uint64_t count;
+  };
   struct ChildIndex {
     std::vector<Ref> children;
     std::unordered_map<std::string_view, std::size_t> exact;  // name: position
     std::unordered_map<std::string_view, std::pair<std::size_t, std::uint64_t>> elements;
+    // By the text before the number, a 0 byte, and the text after it.
+    std::unordered_map<std::string, std::vector<Numbered>> numbered;
     std::vector<std::size_t> unnamed;  // enumeratedValues that take their name from a base
   };
+
+  // The first child in order that names `name` as an element, and which.
+  static std::optional<std::pair<std::size_t, std::uint64_t>> elementNamed(const ChildIndex& index,
+                                                                           std::string_view name) {
+    std::optional<std::pair<std::size_t, std::uint64_t>> best;
+    const auto offer = [&best](std::size_t position, std::uint64_t element) {
+      if (!best || position < best->first) best = {{position, element}};
+    };
+    if (const auto it = index.elements.find(name); it != index.elements.end()) {
+      offer(it->second.first, it->second.second);
+    }
+    if (index.numbered.empty()) return best;
+    std::string key;
+    for (std::size_t start = 0; start < name.size();) {
+      if (name[start] < '0' || name[start] > '9') {
+        ++start;
+        continue;
+      }
+      std::size_t end = start;
+      while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+      const std::string_view digits = name.substr(start, end - start);
+      std::uint64_t number = 0;
+      const bool plain =
+          std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc{} &&
+          (digits.size() == 1 || digits[0] != '0');  // no leading zeros
+      key.assign(name.substr(0, start)).append(1, '\0').append(name.substr(end));
+      const auto it = index.numbered.find(key);
+      if (plain && it != index.numbered.end()) {
+        for (const Numbered& n : it->second) {
+          if (number >= n.first && number - n.first < n.count) offer(n.position, number - n.first);
+        }
+      }
+      start = end;
+    }
+    return best;
+  }
 
   const ChildIndex& indexOf(Ref container) {
     const std::uint64_t key =
@@ -216,7 +264,7 @@ class Resolver {
         break;
       case Kind::EnumSet: break;
     }
-    spend(index.children.size() * (sizeof(Ref) + kEntryBytes));
+    spendOnIndex(0, index.children.size() * (sizeof(Ref) + kEntryBytes));
     for (std::size_t i = 0; i < index.children.size() && !failure_; ++i) indexChild(index, i);
     return index;
   }
@@ -242,11 +290,28 @@ class Resolver {
     const auto element = [&](std::string_view n, std::uint64_t i) {
       index.elements.try_emplace(n, position, i);
     };
-    spend(names.count() * 2 * kEntryBytes);
     if (names.isArray()) element(names.bareName(), 0);
+    if (const auto first = names.firstNumber()) {
+      const auto add = [&](std::string_view before, std::string_view after) {
+        std::string key(before);
+        key.append(1, '\0').append(after);
+        spendOnIndex(0, key.size() + 2 * kEntryBytes);
+        index.numbered[key].push_back({position, *first, names.count()});
+      };
+      if (names.isArray()) {
+        add(cat(names.before(), '['), "]");  // NAME[2]
+        add(names.before(), "");             // NAME2
+      } else {
+        add(names.before(), names.after());
+      }
+      return;
+    }
+    // Indices of a list (or letters), bounded by the file's text, named
+    // one by one.
+    if (!spendOnIndex(0, names.count() * 2 * kEntryBytes)) return;
     for (std::uint64_t i = 0; i < names.count() && !failure_; ++i) {
       const std::string n = names.name(i);
-      if (!spend(2 * n.size())) return;
+      if (!spendOnIndex(0, 2 * n.size())) return;
       element(strings_.keep(n), i);
       if (names.isArray()) element(strings_.keep(names.unbracketed(i)), i);
     }
@@ -272,10 +337,10 @@ class Resolver {
     if (first != index.children.size()) {
       return Ref{index.children[first].kind, index.children[first].index, 0};
     }
-    const auto element = index.elements.find(name);
-    if (element == index.elements.end()) return std::nullopt;
-    const Ref found = index.children[element->second.first];
-    return Ref{found.kind, found.index, element->second.second};
+    const auto element = elementNamed(index, name);
+    if (!element) return std::nullopt;
+    const Ref found = index.children[element->first];
+    return Ref{found.kind, found.index, element->second};
   }
 
   // The element that `path` names, of the kind `want`, seen from `from`:
@@ -315,7 +380,7 @@ class Resolver {
           if (!enumSetNames_[e].empty()) it->second[enumSetNames_[e]].add(e);
         }
       }
-      spend(it->second.size() * kEntryBytes);
+      spendOnIndex(0, it->second.size() * kEntryBytes);
     }
     if (const auto inRegister = it->second.find(name); inRegister != it->second.end()) {
       if (const auto e = inRegister->second.other(from.index)) return Ref{Kind::EnumSet, *e};
@@ -364,6 +429,16 @@ class Resolver {
 
   void fail(std::uint32_t line, std::string message) {
     if (!failure_) failure_ = {line, std::move(message)};
+  }
+
+  // The same for the indexes of lookups, which are freed at the end, with
+  // room for the `elements` they name.
+  bool spendOnIndex(std::uint64_t elements,
+                    std::uint64_t bytes) {  // NOLINT(*-swappable-parameters)
+    budget_.allow(elements);
+    indexElements_ += elements;
+    indexBytes_ += bytes;
+    return spend(bytes);
   }
 
   // Spends from the budget; false, and a failure at the element being
@@ -504,8 +579,10 @@ class Resolver {
 
   RawMap& map_;
   Budget& budget_;
-  StringStore strings_;     // the element names of the indexes
-  std::uint32_t line_ = 0;  // of the element being resolved
+  StringStore strings_;              // the element names of the indexes
+  std::uint32_t line_ = 0;           // of the element being resolved
+  std::uint64_t indexElements_ = 0;  // what the indexes were allowed and spent
+  std::uint64_t indexBytes_ = 0;
   std::array<std::vector<State>, 5> states_;
   std::unordered_map<std::uint64_t, ChildIndex> indexes_;  // by kind and index
   std::vector<std::string_view> enumSetNames_;             // as the file gives them
