@@ -433,8 +433,8 @@ class Resolver {
 
   // The same for the indexes of lookups, which are freed at the end, with
   // room for the `elements` they name.
-  bool spendOnIndex(std::uint64_t elements,
-                    std::uint64_t bytes) {  // NOLINT(*-swappable-parameters)
+  // NOLINTNEXTLINE(*-swappable-parameters): elements, then bytes
+  bool spendOnIndex(std::uint64_t elements, std::uint64_t bytes) {
     budget_.allow(elements);
     indexElements_ += elements;
     indexBytes_ += bytes;
