@@ -79,6 +79,11 @@ def cases():
            10001, ["P.R", "0x5"])
     yield ("a derivedFrom of 9 MB", device(register("R", 0, "", ' derivedFrom="' + "z" * (9 * MB) +
                                                     '"')), 1, ["--list"])
+    yield ("a base named among an array of 999,998 registers",
+           device("<register><dim>999998</dim><dimIncrement>4</dimIncrement><name>R[%s]</name>"
+                  "<addressOffset>0</addressOffset></register>\n"
+                  '<register derivedFrom="R[123456]"><name>S</name></register>\n'),
+           999999, ["--list", "P.S"])
     yield ("an array of 999,999 registers",
            device("<register><dim>999999</dim><dimIncrement>4</dimIncrement><name>R[%s]</name>"
                   "<addressOffset>0</addressOffset><fields><field><name>F</name>"
