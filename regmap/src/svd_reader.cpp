@@ -805,13 +805,19 @@ Failure readFile(int fd, const LoadOptions& options, RawMap& map, Diagnostics& d
   const Parser parser;
   if (parser.get() == nullptr) return {0, "out of memory"};
   const Reader reader(parser.get(), options, map, diagnostics, strings);
+  // A token longer than a piece (a long text or attribute) is scanned
+  // again with each piece that comes before it ends: the piece doubles
+  // while one is open, so that the scans add up to a few times its size.
   constexpr int kPiece = 1 << 16;
+  constexpr int kLargestPiece = 1 << 26;
+  int piece = kPiece;
+  std::int64_t fed = 0;
   for (;;) {
-    void* buffer = XML_GetBuffer(parser.get(), kPiece);
+    void* buffer = XML_GetBuffer(parser.get(), piece);
     if (buffer == nullptr) return failure(parser.get(), reader);
     ssize_t got = 0;
     do {
-      got = ::read(fd, buffer, kPiece);
+      got = ::read(fd, buffer, static_cast<std::size_t>(piece));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return {0, cat("read error: ", std::strerror(errno))};
     if (XML_ParseBuffer(parser.get(), static_cast<int>(got), got == 0 ? XML_TRUE : XML_FALSE) !=
@@ -819,6 +825,9 @@ Failure readFile(int fd, const LoadOptions& options, RawMap& map, Diagnostics& d
       return failure(parser.get(), reader);
     }
     if (got == 0) return finished(reader);
+    fed += got;
+    const bool open = fed - XML_GetCurrentByteIndex(parser.get()) > piece;
+    piece = open ? std::min(2 * piece, kLargestPiece) : kPiece;
   }
 }
 
