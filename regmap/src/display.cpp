@@ -75,7 +75,11 @@ bool displaysAsIs(std::string_view text) noexcept {
 
 void appendDisplayed(std::string& out, std::string_view text) {
   static constexpr std::string_view digits = "0123456789ABCDEF";
-  for (std::size_t at = 0; at < text.size();) {
+  // Most text is printable ASCII, shown as it is.
+  std::size_t plain = 0;
+  while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+  out.append(text.substr(0, plain));
+  for (std::size_t at = plain; at < text.size();) {
     const Character c = characterAt(text, at);
     if (!c.hidden) {
       out.append(text.substr(at, c.size));

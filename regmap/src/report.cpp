@@ -196,6 +196,14 @@ std::optional<std::size_t> RegisterReport::fieldNamed(std::string_view name) con
   return *it;
 }
 
+RegisterReport::Shown RegisterReport::keepDisplayed(std::string_view name) {
+  const auto offset = static_cast<std::uint32_t>(namesText_.size());
+  namesText_ += " (";
+  appendDisplayed(namesText_, name);
+  namesText_ += ')';
+  return {offset, static_cast<std::uint32_t>(namesText_.size() - offset)};
+}
+
 RegisterReport::Shown RegisterReport::keepName(std::string_view joined) {
   const Shown shown{static_cast<std::uint32_t>(namesText_.size()),
                     static_cast<std::uint32_t>(joined.size() + 3)};
@@ -217,7 +225,7 @@ std::uint32_t RegisterReport::setNames(const EnumSet& set, unsigned width) {
 void RegisterReport::sortValues(const EnumSet& set, SetNames& names) {
   const std::uint64_t all = names.all;
   const auto kept = [&](const EnumValue& v) {
-    const Shown shown = keepName(displayed(v.name));
+    const Shown shown = keepDisplayed(v.name);
     names.longest = std::max(names.longest, shown.size - 3);
     return shown;
   };

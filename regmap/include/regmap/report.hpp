@@ -119,6 +119,7 @@ class RegisterReport {
   void sortValues(const EnumSet& set, SetNames& names);
   void tabulate(SetNames& names);
   Shown keepName(std::string_view joined);
+  Shown keepDisplayed(std::string_view name);  // as keepName, escaped
   [[nodiscard]] static std::optional<Shown> exactIn(const SetNames& names,
                                                     std::uint64_t value) noexcept;
   [[nodiscard]] static std::optional<Shown> wideName(const SetNames& names,
