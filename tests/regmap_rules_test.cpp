@@ -150,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(at(d, "P.S").size, 8U);
                EXPECT_EQ(at(d, "P.T").address, 0x104U);
              }},
+        // The digits next to the number: R11 is element 1 of R1%s, S21 element 2 of S%s1.
+        Rule{"ElementOfATemplateWithDigitsBesideItsNumber",
+             deviceWith(reg("R1%s", 0x100,
+                            "<dim>3</dim><dimIncrement>4</dimIncrement>" + std::string(kSize16)) +
+                        reg("S%s1", 0x200,
+                            "<dim>3</dim><dimIncrement>4</dimIncrement><size>8</size>") +
+                        reg("X", 0x300, "", " derivedFrom=\"R11\"") +
+                        reg("Y", 0x304, "", " derivedFrom=\"S21\"")),
+             [](const regmap::Device& d) {
+               EXPECT_EQ(at(d, "P.X").size, 16U);
+               EXPECT_EQ(at(d, "P.Y").size, 8U);
+             }},
         Rule{"ElementPastTheEnd",
              deviceWith(reg("R[%s]", 0, "<dim>4</dim><dimIncrement>4</dimIncrement>") +
                         reg("S", 0x20, "", " derivedFrom=\"R[4]\"")),

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -185,8 +186,10 @@ class Resolver {
   // array's bare NAME, NAME2 for NAME[2]). A name as written wins over an
   // element's: derivedFrom="CC2" is the register CC2, not CC[2].
   // Arrays and lists whose indices are numbers one after another are not
-  // named one by one (there may be a million): a name is taken apart at
-  // its runs of digits instead, the text around each looked up.
+  // named one by one (there may be a million): each run of digits in a
+  // name that may be an element's number (R11 is element 1 of R1%s, or
+  // 11 of R%s) has the text around it looked up, where some array's text
+  // around its number is of that length.
   struct Numbered {
     std::size_t position;
     std::uint64_t first;
@@ -198,8 +201,12 @@ class Resolver {
     std::unordered_map<std::string_view, std::pair<std::size_t, std::uint64_t>> elements;
     // By the text before the number, a 0 byte, and the text after it.
     std::unordered_map<std::string, std::vector<Numbered>> numbered;
+    std::unordered_set<std::uint64_t> numberedLengths;  // of those two texts, by lengthsKey
     std::vector<std::size_t> unnamed;  // enumeratedValues that take their name from a base
   };
+  static constexpr std::uint64_t lengthsKey(std::size_t before, std::size_t after) noexcept {
+    return (std::uint64_t{before} << 32) | after;  // a name is far shorter than 4 GB
+  }
 
   // The first child in order that names `name` as an element, and which.
   static std::optional<std::pair<std::size_t, std::uint64_t>> elementNamed(const ChildIndex& index,
@@ -212,27 +219,26 @@ class Resolver {
       offer(it->second.first, it->second.second);
     }
     if (index.numbered.empty()) return best;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
     std::string key;
-    for (std::size_t start = 0; start < name.size();) {
-      if (name[start] < '0' || name[start] > '9') {
-        ++start;
-        continue;
-      }
-      std::size_t end = start;
-      while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
-      const std::string_view digits = name.substr(start, end - start);
-      std::uint64_t number = 0;
-      const bool plain =
-          std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc{} &&
-          (digits.size() == 1 || digits[0] != '0');  // no leading zeros
-      key.assign(name.substr(0, start)).append(1, '\0').append(name.substr(end));
-      const auto it = index.numbered.find(key);
-      if (plain && it != index.numbered.end()) {
+    for (std::size_t start = 0; start < name.size(); ++start) {
+      if (!digit(name[start])) continue;
+      const std::size_t most = name[start] == '0' ? 1 : kMostDigits;  // no leading zeros
+      for (std::size_t end = start + 1;
+           end <= name.size() && end - start <= most && digit(name[end - 1]); ++end) {
+        if (!index.numberedLengths.contains(lengthsKey(start, name.size() - end))) continue;
+        std::uint64_t number = 0;
+        if (std::from_chars(name.data() + start, name.data() + end, number).ec != std::errc{}) {
+          break;  // past 64 bits, as a longer run is
+        }
+        key.assign(name.substr(0, start)).append(1, '\0').append(name.substr(end));
+        const auto it = index.numbered.find(key);
+        if (it == index.numbered.end()) continue;
         for (const Numbered& n : it->second) {
           if (number >= n.first && number - n.first < n.count) offer(n.position, number - n.first);
         }
       }
-      start = end;
     }
     return best;
   }
@@ -295,7 +301,8 @@ class Resolver {
       const auto add = [&](std::string_view before, std::string_view after) {
         std::string key(before);
         key.append(1, '\0').append(after);
-        spendOnIndex(0, key.size() + 2 * kEntryBytes);
+        spendOnIndex(0, key.size() + 3 * kEntryBytes);
+        index.numberedLengths.insert(lengthsKey(before.size(), after.size()));
         index.numbered[key].push_back({position, *first, names.count()});
       };
       if (names.isArray()) {
