@@ -336,6 +336,17 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_TRUE(
                    noted(d, Severity::Error, "fields 'X' and 'Y' of register 'P.R' share bits"));
              }},
+        // B and C, both write-only, share bits under A, read-only and wider.
+        Rule{"OverlapUnderAReadOnlyField",
+             deviceWith(reg("R", 0,
+                            fields(field("A", "[7:0]", "<access>read-only</access>") +
+                                   field("B", "[7:0]", "<access>write-only</access>") +
+                                   field("C", "[3:0]", "<access>write-only</access>")))),
+             [](const regmap::Device& d) {
+               EXPECT_TRUE(
+                   noted(d, Severity::Error, "fields 'B' and 'C' of register 'P.R' share bits"));
+               EXPECT_TRUE(noted(d, Severity::Note, "fields 'A' and 'C' of register 'P.R'"));
+             }},
         Rule{"ElementGivenTwice",
              "<device><name>D</name><peripherals>\n<peripheral><name>P</name>\n<baseAddress>0x10</"
              "baseAddress>\n"

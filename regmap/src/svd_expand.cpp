@@ -1,6 +1,7 @@
 #include "svd_expand.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -445,9 +446,7 @@ class DeviceBuilder {
 
   // Flaws of a register's fields: past its bits, sharing bits, or sharing
   // a name. Each is noted once, where the field is written; sorting keeps
-  // the work in proportion even for a register of a great many fields. A
-  // read-only field over a write-only one is the usual way to give bits a
-  // meaning for reading and another for writing: a note, not an error.
+  // the work in proportion even for a register of a great many fields.
   void checkFields(std::string_view where, const std::vector<Field>& fields, unsigned size) {
     std::vector<const Field*> order;
     for (const Field& f : fields) {
@@ -459,23 +458,39 @@ class DeviceBuilder {
       }
     }
     std::ranges::stable_sort(order, {}, &Field::lsb);
-    const Field* widest = nullptr;  // of the fields so far, the one that reaches highest
-    for (const Field* f : order) {
-      if (widest != nullptr && f->lsb <= widest->msb()) {
-        const bool split = (widest->access == Access::ReadOnly && f->access == Access::WriteOnly) ||
-                           (widest->access == Access::WriteOnly && f->access == Access::ReadOnly);
-        flaw(split ? Diagnostic::Severity::Note : Diagnostic::Severity::Error, f->line,
-             cat("fields ", quoted(widest->name), " and ", quoted(f->name), " of register ",
-                 quoted(where), " share bits", split ? ", one read-only and one write-only" : ""));
-      }
-      if (widest == nullptr || f->msb() > widest->msb()) widest = f;
-    }
+    checkOverlaps(where, order);
     std::ranges::stable_sort(order, {}, &Field::name);
     for (std::size_t i = 1; i < order.size(); ++i) {
       if (order[i]->name == order[i - 1]->name) {
         flaw(Diagnostic::Severity::Error, order[i]->line,
              cat("register ", quoted(where), " has two fields named ", quoted(order[i]->name)));
       }
+    }
+  }
+
+  // Fields, sorted by their lowest bit, that share bits. A read-only field
+  // over a write-only one is the usual way to give bits a meaning for
+  // reading and another for writing: a note, not an error. Of the fields
+  // so far, the one of each access (read-only, write-only, any other)
+  // that reaches highest overlaps each later field that any of that
+  // access overlaps, so that two write-only fields under a wide read-only
+  // one are found too.
+  void checkOverlaps(std::string_view where, std::span<const Field* const> order) {
+    const auto sideOf = [](Access a) -> std::size_t {
+      return a == Access::ReadOnly ? 0 : a == Access::WriteOnly ? 1 : 2;
+    };
+    std::array<const Field*, 3> widest{};
+    for (const Field* f : order) {
+      const std::size_t side = sideOf(f->access);
+      for (std::size_t other = 0; other < widest.size(); ++other) {
+        const Field* w = widest[other];
+        if (w == nullptr || f->lsb > w->msb()) continue;
+        const bool split = side + other == 1;  // one read-only, one write-only
+        flaw(split ? Diagnostic::Severity::Note : Diagnostic::Severity::Error, f->line,
+             cat("fields ", quoted(w->name), " and ", quoted(f->name), " of register ",
+                 quoted(where), " share bits", split ? ", one read-only and one write-only" : ""));
+      }
+      if (widest[side] == nullptr || f->msb() > widest[side]->msb()) widest[side] = f;
     }
   }
 
