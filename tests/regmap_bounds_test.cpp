@@ -204,35 +204,81 @@ TEST(RegmapBounds, OnlyARegularFileIsRead) {
   EXPECT_EQ(loaded.error().message, "not a regular file");
 }
 
-// Memory that cannot be had, below what the budget allows: an error, not
-// an abort. The child runs with its address space capped, which neither a
-// sanitizer's runtime nor valgrind can run under.
-TEST(RegmapBounds, RunningOutOfMemoryIsAnError) {
+// That `body` returns true, without an exception, in a child process whose
+// address space is capped at `cap` bytes, which neither a sanitizer's runtime nor valgrind
+// can run under (the test is skipped there).
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the cap";
+#define REGMAP_SKIP_UNDER_A_CAP() GTEST_SKIP() << "AddressSanitizer reserves more than the cap"
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the cap";
+#define REGMAP_SKIP_UNDER_A_CAP() GTEST_SKIP() << "AddressSanitizer reserves more than the cap"
 #endif
 #endif
-#if defined(RUNNING_ON_VALGRIND)
-  if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "valgrind manages the child's memory itself";
+#if !defined(REGMAP_SKIP_UNDER_A_CAP) && defined(RUNNING_ON_VALGRIND)
+#define REGMAP_SKIP_UNDER_A_CAP() \
+  if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "valgrind manages the child's memory itself"
 #endif
-  const std::string xml = deviceWith(
-      "<register><dim>999999</dim><dimIncrement>4</dimIncrement><name>R[%s]</name>"
-      "<addressOffset>0</addressOffset></register>\n");
+#if !defined(REGMAP_SKIP_UNDER_A_CAP)
+#define REGMAP_SKIP_UNDER_A_CAP() static_cast<void>(0)
+#endif
+
+template <typename Body>
+void expectWithin(std::size_t cap, Body body) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const rlimit cap{std::size_t{160} << 20, std::size_t{160} << 20};
-    ::setrlimit(RLIMIT_AS, &cap);
-    const regmap::Loaded loaded = regmap::loadSvd(xml);
-    ::_exit(!loaded && loaded.error().message == "out of memory" ? 0 : 1);
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_AS, &limit);
+    bool held = false;
+    try {
+      held = body();
+    } catch (...) {  // an abort of the child's own, not a failure of the test's
+    }
+    ::_exit(held ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the load did not fail with 'out of memory'";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Memory that cannot be had, below what the budget allows: an error, not
+// an abort.
+TEST(RegmapBounds, RunningOutOfMemoryIsAnError) {
+  REGMAP_SKIP_UNDER_A_CAP();
+  const std::string xml = deviceWith(
+      "<register><dim>999999</dim><dimIncrement>4</dimIncrement><name>R[%s]</name>"
+      "<addressOffset>0</addressOffset></register>\n");
+  expectWithin(std::size_t{160} << 20, [&] {
+    const regmap::Loaded loaded = regmap::loadSvd(xml);
+    return !loaded && loaded.error().message == "out of memory";
+  });
+}
+
+// Two patterns of long names that match half of a narrow field's values
+// each: joined for each value, and for each value's whole line, they would
+// take the file's text hundreds of times over. Past a bound, a value
+// shows its first name.
+TEST(RegmapBounds, AReportOfLongValueNamesStaysSmall) {
+  REGMAP_SKIP_UNDER_A_CAP();
+  const std::string first(200000, 'A');
+  const std::string fields = times(4, [&](std::size_t i) {
+    return numbered("<field><name>F", i) + numbered("</name><bitOffset>", 8 * i) +
+           "</bitOffset><bitWidth>8</bitWidth><enumeratedValues><enumeratedValue><name>" + first +
+           "</name><value>#xxxxxxxx</value></enumeratedValue><enumeratedValue><name>" +
+           std::string(200000, 'B') +
+           "</name><value>#1xxxxxxx</value></enumeratedValue></enumeratedValues></field>";
+  });
+  const std::string xml = deviceWith(reg("R", 0, "<fields>" + fields + "</fields>"));
+  expectWithin(std::size_t{128} << 20, [&] {
+    const regmap::Loaded loaded = regmap::loadSvd(xml);
+    if (!loaded) return false;
+    const regmap::RegisterReport report(*loaded.device().find("P.R"));
+    std::vector<char> text(report.capacity());
+    const std::string_view all(text.data(), report.write(0x80808080, text));
+    return report.valueName(0, 0x80808080) == first &&
+           all.find("F3 [31:24]: 0x80 (" + first + ")\n") != std::string_view::npos;
+  });
 }
 
 }  // namespace

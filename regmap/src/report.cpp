@@ -19,9 +19,13 @@ using cfgreg::report_detail::Source;
 constexpr unsigned kTableBits = 8;
 
 // Whole lines are made for each value of each narrow field while their
-// text is less than this: a register of thousands of fields with long
-// names would otherwise take gigabytes.
+// text stays within this: a register of thousands of fields, or of fields
+// with long names, would otherwise take gigabytes.
 constexpr std::size_t kWholeText = std::size_t{1} << 22;
+
+// A narrow field's value that several names of its set match shows them
+// all, A|B, while their joined text for all its values is within this.
+constexpr std::size_t kJoinedText = std::size_t{1} << 20;
 
 // What a copy of a report's text may read and write past its end.
 constexpr std::size_t kSpare = 16;
@@ -117,13 +121,22 @@ struct SegmentBuilder {
       segment.mask = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
       segment.table = *report.tables_[then.index];
       if (segment.numberCount == 1 && report.numbers_.back().shift == f.lsb &&
-          report.numbers_.back().mask == segment.mask && report.namesText_.size() < kWholeText) {
+          report.numbers_.back().mask == segment.mask &&
+          report.namesText_.size() + wholeSize(segment) <= kWholeText) {
         wholeLines(segment);
       }
     }
     report.segments_.push_back(segment);
     start = end;
     firstNumber = numbers;
+  }
+  // The text that wholeLines would add: the segment and a name for each value.
+  [[nodiscard]] std::size_t wholeSize(const RegisterReport::Segment& segment) const {
+    std::size_t size = 0;
+    for (std::uint64_t v = 0; v <= segment.mask; ++v) {
+      size += segment.size + report.shownNames_[segment.table + v].size;
+    }
+    return size;
   }
   // A segment whose one number is the field whose name follows: the text
   // of both, written once for each of the field's values.
@@ -259,23 +272,42 @@ void RegisterReport::sortValues(const EnumSet& set, SetNames& names) {
 
 void RegisterReport::tabulate(SetNames& names) {
   names.table = static_cast<std::uint32_t>(shownNames_.size());
+  // Every name that matches a value: the exact one's, then the patterns'.
+  const auto eachName = [&names](std::uint64_t v, const auto& each) {
+    if (const std::optional<Shown> exactName = exactIn(names, v)) each(*exactName);
+    for (const auto& [value, name] : names.other) {
+      if (value->matches(v)) each(name);
+    }
+  };
+  // Names joined for each value could take the set's text 256 times over:
+  // past kJoinedText, each value shows its first name, as a wide field does.
+  std::size_t joinedText = 0;
+  for (std::uint64_t v = 0; v <= names.all; ++v) {
+    std::size_t count = 0;
+    std::size_t size = 0;
+    eachName(v, [&](Shown name) {
+      ++count;
+      size += name.size;
+    });
+    if (count > 1) joinedText += size;
+  }
+  names.joins = joinedText <= kJoinedText;
   std::string joined;
   for (std::uint64_t v = 0; v <= names.all; ++v) {
-    // Every name that matches: the exact ones, then the patterns'.
-    const std::optional<Shown> exactName = exactIn(names, v);
+    std::optional<Shown> first;
+    std::size_t count = 0;
     joined.clear();
-    if (exactName) joined.assign(namesText_, exactName->offset + 2, exactName->size - 3);
-    for (const auto& [value, name] : names.other) {
-      if (!value->matches(v)) continue;
+    eachName(v, [&](Shown name) {
+      if (count++ == 0) first = name;
+      if (!names.joins) return;
       if (!joined.empty()) joined += '|';
       joined.append(namesText_, name.offset + 2, name.size - 3);
-    }
-    if (joined.empty()) {
+    });
+    if (!first) {
       shownNames_.push_back(names.fallback.value_or(Shown{}));
       continue;
     }
-    const bool single = exactName && joined.size() + 3 == exactName->size;
-    shownNames_.push_back(single ? *exactName : keepName(joined));
+    shownNames_.push_back(count == 1 || !names.joins ? *first : keepName(joined));
     names.longest = std::max(names.longest, shownNames_.back().size - 3);
   }
 }
@@ -310,11 +342,12 @@ std::string RegisterReport::fileValueName(std::size_t index, std::uint64_t word)
   auto it = std::ranges::lower_bound(names.exactValues, value, {},
                                      [all](const EnumValue* v) { return v->value & all; });
   for (; it != names.exactValues.end() && ((*it)->value & all) == value; ++it) add((*it)->name);
-  // As the report: a narrow field's patterns all join; a wide one's first, alone.
+  // As the report: a narrow field's patterns all join, unless their text
+  // is too long; a wide one's first, alone.
   for (const auto& [v, shown] : names.other) {
-    if (!v->matches(value) || (!names.table && !joined.empty())) continue;
+    if (!v->matches(value) || (!names.joins && !joined.empty())) continue;
     add(v->name);
-    if (!names.table) break;
+    if (!names.joins) break;
   }
   if (joined.empty() && names.fallback) {
     for (const EnumValue& v : fields_[index]->shownValues()->values) {

@@ -114,6 +114,7 @@ class RegisterReport {
     std::vector<std::pair<const EnumValue*, Shown>> other;  // patterns, in order
     std::optional<Shown> fallback;                          // the default's
     std::uint32_t longest = 0;
+    bool joins = false;  // a value's names are joined, not only its first shown
   };
   std::uint32_t setNames(const EnumSet& set, unsigned width);
   void sortValues(const EnumSet& set, SetNames& names);
