@@ -527,6 +527,14 @@ std::vector<Case> cases() {
        "regview: 'P0.PIN_CNF13': " + values +
            " has no register of that path; did you mean 'P0.PIN_CNF[13]'?\n" + th,
        2},
+      // Only letters' case may differ: brackets elsewhere name another element.
+      {"BracketsElsewhere",
+       {"--svd", values, "p0.pin_cnf1[3]"},
+       "",
+       "",
+       "regview: 'p0.pin_cnf1[3]': " + values +
+           " has no register of that path; did you mean 'P0.PIN_CNF[13]'?\n" + th,
+       2},
       {"StartOfAValueName",
        {"--svd", values, "P0.PIN_CNF[1]", "FUNCSEL=sio"},
        "",
