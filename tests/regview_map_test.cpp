@@ -600,6 +600,25 @@ std::vector<Case> cases() {
        "\"enum\": \"V\\u202e1\"}]}\n",
        "",
        0},
+      // JSON escapes names itself: as the file gives them in every listing.
+      {"TerminalControlsInJsonFields",
+       {"--svd", terminal, "--json", "--fields", "P.R\u202EX"},
+       "",
+       "{\"field\": \"F\\u009b2J\", \"lsb\": 0, \"width\": 2, \"mask\": 3, \"access\": "
+       "\"read-write\", \"writeEffect\": \"modify\", \"description\": "
+       "\"clears\\u009b2Jthe screen\", \"values\": [{\"name\": \"V\\u202e1\", \"value\": 1, "
+       "\"usage\": \"read-write\"}]}\n",
+       "",
+       0},
+      {"TerminalControlsInJsonDiff",
+       {"--svd", terminal, "--json", "--diff", "P.R\u202EX", "0", "1"},
+       "",
+       "{\"view\": \"word\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte1\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"F\\u009b2J\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": "
+       "\"V\\u202e1\"}\n",
+       "",
+       1},
       {"TerminalControlsInASuggestion",
        {"--svd", terminal, "P.R\u202EY"},
        "",

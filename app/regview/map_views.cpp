@@ -159,6 +159,14 @@ std::string_view MapViews::shownValueName(Target t, Value v) const noexcept {
   return t.kind == Target::Kind::Field ? report_->valueName(t.index, v) : std::string_view{};
 }
 
+std::string_view MapViews::jsonName(Target t) const noexcept {
+  return t.kind == Target::Kind::Field ? field(t).name : name(t);
+}
+
+std::string MapViews::jsonValueName(Target t, Value v) const {
+  return t.kind == Target::Kind::Field ? report_->fileValueName(t.index, v) : std::string{};
+}
+
 const regmap::EnumSet* MapViews::writeValues(Target t) const noexcept {
   return t.kind == Target::Kind::Field ? field(t).writeValues() : nullptr;
 }

@@ -45,7 +45,10 @@ class MapViews {
   [[nodiscard]] std::string_view description(Target t) const noexcept;
   // The name of the value that view `t` holds in `v`, as the report shows it.
   [[nodiscard]] std::string_view shownValueName(Target t, Value v) const noexcept;
-  [[nodiscard]] static constexpr std::uint64_t wordOf(Value v) noexcept { return v; }
+  // A view's name, and its value's, as the file gives them, for JSON, which
+  // escapes on its own.
+  [[nodiscard]] std::string_view jsonName(Target t) const noexcept;
+  [[nodiscard]] std::string jsonValueName(Target t, Value v) const;
   [[nodiscard]] std::string_view fieldsCommand() const noexcept { return fieldsCommand_; }
 
   // The names of a field's values for writing, in the file's order.

@@ -140,7 +140,8 @@ struct ConfigViews {
                                                                  Value /*v*/) noexcept {
     return {};
   }
-  [[nodiscard]] static constexpr std::uint64_t wordOf(Value v) noexcept { return v.word(); }
+  [[nodiscard]] static constexpr std::string_view jsonName(Target t) noexcept { return name(t); }
+  [[nodiscard]] static std::string jsonValueName(Target /*t*/, Value /*v*/) { return {}; }
   // The command that lists its fields.
   [[nodiscard]] static constexpr std::string_view fieldsCommand() noexcept {
     return "regview --fields";

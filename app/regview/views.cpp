@@ -122,7 +122,7 @@ std::string fieldsJson(const Views& views) {
   for (std::size_t i = 1 + views.byteCount(); i < views.count(); ++i) {
     const Target t = views.at(i);
     text += R"({"field": )";
-    json::appendString(text, views.name(t));
+    json::appendString(text, views.jsonName(t));
     text += format(R"(, "lsb": %u, "width": %u, "mask": %)" PRIu64, views.lsb(t), views.bits(t),
                    cfgreg::BitRange<std::uint64_t>{views.lsb(t), views.bits(t)}.mask());
     text += views.jsonNote(t);
@@ -159,11 +159,11 @@ std::string differencesJson(const Views& views,
   };
   forEachDifference(views, from, to, [&](Target t, std::uint64_t a, std::uint64_t b) {
     text += "{\"view\": ";
-    json::appendString(text, views.name(t));
+    json::appendString(text, views.jsonName(t));
     text += format(", \"from\": %" PRIu64 ", \"to\": %" PRIu64 ", \"fromName\": ", a, b);
-    name(views.shownValueName(t, from));
+    name(views.jsonValueName(t, from));
     text += ", \"toName\": ";
-    name(views.shownValueName(t, to));
+    name(views.jsonValueName(t, to));
     text += "}\n";
   });
   return text;
