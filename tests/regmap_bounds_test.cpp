@@ -80,6 +80,12 @@ TEST(RegmapBounds, LongTextsAreRefusedAndQuotedShort) {
   expectRefused(regmap::loadSvd(deviceWith(
                     reg("R", 0, "<description>" + std::string(2 << 20, 'd') + "</description>"))),
                 8, "the text of <description> is longer than 1048576 bytes");
+  // In lines, which the parser gives a piece at a time: their sum counts.
+  expectRefused(regmap::loadSvd(deviceWith(
+                    reg("R", 0,
+                        "<description>" + times(400000, [](std::size_t) { return "ddd\n"; }) +
+                            "</description>"))),
+                8, "the text of <description> is longer than 1048576 bytes");
   expectRefused(regmap::loadSvd(
                     deviceWith(reg("R", 0, "", " derivedFrom=\"" + std::string(5000, 'z') + "\""))),
                 8, "is longer than 4096 bytes");

@@ -27,6 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\xA7",
                             "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\xA7"},
                       Shown{"a\x1B[2Jb\x7F", "a\\x1B[2Jb\\x7F"},  // C0 and DEL
+                      Shown{"DEL\x7F", "DEL\\x7F"},  // in the run of ASCII a copy takes whole
                       Shown{"tab\tline\n", "tab\\x09line\\x0A"},
                       Shown{"\xC2\x9B"
                             "2J \xC2\x80 \xC2\x9F \xC2\xA0",

@@ -284,19 +284,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          values("<usage>write</usage>" + value("Go", "1")))))),
              [](const regmap::Device& d) { EXPECT_EQ(shownName(at(d, "P.R"), 0, 1), "Go"); }},
         Rule{"OneValueTwoNames",
-             deviceWith(reg("R", 0,
-                            fields(field("F", "[7:0]",
-                                         values(value("A", "131") + value("B", "131") +
-                                                value("C", "1"))) +
-                                   field("W", "[31:16]",
-                                         values(value("X", "0x8000") + value("Y", "0x8000")))))),
+             deviceWith(reg(
+                 "R", 0,
+                 fields(field("F", "[7:0]",
+                              values(value("A", "131") + value("B", "131") + value("C", "1"))) +
+                        field("W", "[31:16]", values(value("X", "0x8000") + value("Y", "0x8000"))) +
+                        // 2 and 3 for one, 2 alone for the other: two values.
+                        field("G", "[9:8]", values(value("P", "#1x") + value("Q", "2")))))),
              [](const regmap::Device& d) {
                const regmap::Register& r = at(d, "P.R");
-               EXPECT_EQ(shownName(r, 1, 131), "A|B");  // in report order: W, then F
-               EXPECT_EQ(shownName(r, 1, 1), "C");
+               EXPECT_EQ(shownName(r, 2, 131), "A|B");  // in report order: W, G, then F
+               EXPECT_EQ(shownName(r, 2, 1), "C");
                EXPECT_EQ(shownName(r, 0, 0x80000000), "X|Y");
                EXPECT_TRUE(noted(d, Severity::Warning,
                                  "field 'P.R.F': 'A' and 'B' name the same value 131"));
+               EXPECT_FALSE(noted(d, Severity::Warning, "'P' and 'Q' name the same value"));
              }},
         Rule{"ValueWiderThanItsField",
              deviceWith(reg("R", 0, fields(field("F", "[1:0]", values(value("Big", "5")))))),
@@ -328,11 +330,14 @@ INSTANTIATE_TEST_SUITE_P(
              deviceWith(reg("R", 0,
                             fields(field("S", "[3:0]", "<access>read-only</access>") +
                                    field("C", "[3:0]", "<access>write-only</access>") +
-                                   field("X", "[7:4]") + field("Y", "[7:4]")))),
+                                   field("X", "[7:4]") + field("Y", "[7:4]") +
+                                   field("W", "[11:8]", "<access>write-only</access>") +
+                                   field("Z", "[11:8]", "<access>read-only</access>")))),
              [](const regmap::Device& d) {
                EXPECT_TRUE(noted(d, Severity::Note,
                                  "fields 'S' and 'C' of register 'P.R' share bits, one read-only "
                                  "and one write-only"));
+               EXPECT_TRUE(noted(d, Severity::Note, "fields 'W' and 'Z' of register 'P.R'"));
                EXPECT_TRUE(
                    noted(d, Severity::Error, "fields 'X' and 'Y' of register 'P.R' share bits"));
              }},
@@ -389,9 +394,21 @@ INSTANTIATE_TEST_SUITE_P(
                         reg("S", 4,
                             "<access>read-only</access>" +
                                 fields(field("A", "[0:0]", "<access>write-only</access>") +
+                                       field("B", "[1:1]"))) +
+                        reg("T", 8,
+                            "<access>read-only</access>" +
+                                fields(field("A", "[0:0]", "<access>read-write</access>") +
+                                       field("B", "[1:1]", "<access>read-only</access>"))) +
+                        // A field written once is no more readable than its register.
+                        reg("U", 12,
+                            "<access>write-only</access>" +
+                                fields(field("A", "[0:0]", "<access>writeOnce</access>") +
                                        field("B", "[1:1]")))),
              [](const regmap::Device& d) {
                EXPECT_EQ(at(d, "P.R").access, Access::ReadWrite);
+               EXPECT_TRUE(noted(d, Severity::Warning,
+                                 "register 'P.T' is read-only but its field 'A' is read-write"));
+               EXPECT_FALSE(noted(d, Severity::Warning, "'P.U'"));
                EXPECT_TRUE(noted(d, Severity::Warning,
                                  "register 'P.R' is read-write but all its fields are read-only"));
                EXPECT_TRUE(noted(d, Severity::Warning,
@@ -404,11 +421,13 @@ INSTANTIATE_TEST_SUITE_P(Alternates, Rules,
                              "GroupOnlyWhereNamesMeet",
                              deviceWith(reg("MFSR", 0, "<alternateGroup>Fault</alternateGroup>") +
                                         reg("CR", 4) +
-                                        reg("CR", 4, "<alternateGroup>Alt</alternateGroup>")),
+                                        reg("CR", 4, "<alternateGroup>Alt</alternateGroup>") +
+                                        reg("ABC", 8, "<alternateGroup>X</alternateGroup>")),
                              [](const regmap::Device& d) {
                                EXPECT_EQ(at(d, "P.MFSR").name, "MFSR");
                                EXPECT_EQ(d.find("P.MFSR_Fault"), d.find("P.MFSR"))
                                    << "the group's path names it too";
+                               EXPECT_EQ(d.find("P.ABC_X"), d.find("P.ABC"));
                                EXPECT_EQ(at(d, "P.CR").alternateGroup, "");
                                EXPECT_EQ(at(d, "P.CR_Alt").name, "CR_Alt");
                                EXPECT_TRUE(d.diagnostics().empty());
