@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(at(d, "P.X").size, 16U);
                EXPECT_EQ(at(d, "P.Y").size, 8U);
              }},
+        // R11 is element 11 of R%s, the first that names it, and element 1 of R1%s.
+        Rule{"FirstOfTheArraysThatNameIt",
+             deviceWith(reg("R%s", 0, "<dim>12</dim><dimIncrement>4</dimIncrement><size>8</size>") +
+                        reg("R1%s", 0x100,
+                            "<dim>3</dim><dimIncrement>4</dimIncrement>" + std::string(kSize16)) +
+                        reg("X", 0x300, "", " derivedFrom=\"R11\"")),
+             [](const regmap::Device& d) { EXPECT_EQ(at(d, "P.X").size, 8U); }},
+        Rule{"ElementOfAListedArrayWithoutBrackets",
+             deviceWith(reg("CH[%s]", 0x10,
+                            "<dim>2</dim><dimIncrement>4</dimIncrement><dimIndex>A,B</dimIndex>" +
+                                std::string(kSize16)) +
+                        reg("S", 0x20, "", " derivedFrom=\"CHB\"")),
+             [](const regmap::Device& d) { EXPECT_EQ(at(d, "P.S").size, 16U); }},
         Rule{"ElementPastTheEnd",
              deviceWith(reg("R[%s]", 0, "<dim>4</dim><dimIncrement>4</dimIncrement>") +
                         reg("S", 0x20, "", " derivedFrom=\"R[4]\"")),
@@ -300,6 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "field 'P.R.F': 'A' and 'B' name the same value 131"));
                EXPECT_FALSE(noted(d, Severity::Warning, "'P' and 'Q' name the same value"));
              }},
+        // Every name that matches a value of a narrow field: the exact one's, then the patterns'.
+        Rule{"ValueAndPatternsJoin",
+             deviceWith(reg("R", 0,
+                            fields(field("F", "[1:0]",
+                                         values(value("Odd", "#x1") + value("One", "1") +
+                                                value("Low", "#0x")))))),
+             [](const regmap::Device& d) {
+               EXPECT_EQ(shownName(at(d, "P.R"), 0, 1), "One|Odd|Low");
+               EXPECT_EQ(shownName(at(d, "P.R"), 0, 3), "Odd");
+             }},
         Rule{"ValueWiderThanItsField",
              deviceWith(reg("R", 0, fields(field("F", "[1:0]", values(value("Big", "5")))))),
              [](const regmap::Device& d) {
@@ -351,6 +374,18 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_TRUE(
                    noted(d, Severity::Error, "fields 'B' and 'C' of register 'P.R' share bits"));
                EXPECT_TRUE(noted(d, Severity::Note, "fields 'A' and 'C' of register 'P.R'"));
+             }},
+        // A register of a cluster array is described once: its flaws are noted once.
+        Rule{"FlawOfAClusterArrayNotedOnce",
+             deviceWith("<cluster><dim>3</dim><dimIncrement>0x10</dimIncrement><name>C[%s]</name>"
+                        "<addressOffset>0</addressOffset>" +
+                        reg("R", 0, "<size>8</size><resetValue>0x100</resetValue>") +
+                        "</cluster>\n"),
+             [](const regmap::Device& d) {
+               ASSERT_EQ(d.diagnostics().size(), 1U);
+               EXPECT_NE(d.diagnostics()[0].message.find("register 'P.C[0].R': reset value"),
+                         std::string::npos)
+                   << d.diagnostics()[0].message;
              }},
         Rule{"ElementGivenTwice",
              "<device><name>D</name><peripherals>\n<peripheral><name>P</name>\n<baseAddress>0x10</"
