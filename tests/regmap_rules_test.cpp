@@ -108,6 +108,11 @@ std::string shownName(const regmap::Register& r, std::size_t f, std::uint64_t wo
   return std::string(report.valueName(f, word));
 }
 
+// The same, as JSON gives it (the file's text, unescaped); the same names.
+std::string jsonName(const regmap::Register& r, std::size_t f, std::uint64_t word) {
+  return regmap::RegisterReport(r).fileValueName(f, word);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DerivedFrom, Rules,
     ::testing::Values(
@@ -321,7 +326,28 @@ INSTANTIATE_TEST_SUITE_P(
                                                 value("Low", "#0x")))))),
              [](const regmap::Device& d) {
                EXPECT_EQ(shownName(at(d, "P.R"), 0, 1), "One|Odd|Low");
+               EXPECT_EQ(jsonName(at(d, "P.R"), 0, 1), "One|Odd|Low");
                EXPECT_EQ(shownName(at(d, "P.R"), 0, 3), "Odd");
+             }},
+        // A field too wide for a table of names: its exact value's, else its
+        // first pattern's, else the default's, alone.
+        Rule{"AWideFieldShowsOneName",
+             deviceWith(
+                 reg("R", 0,
+                     fields(field("F", "[11:0]",
+                                  values(value("Odd", "#xxxxxxxxxxx1") + value("One", "1") +
+                                         value("Low", "#0xxxxxxxxxxx") +
+                                         "<enumeratedValue><name>Other</name><isDefault>true</"
+                                         "isDefault></enumeratedValue>"))))),
+             [](const regmap::Device& d) {
+               const regmap::Register& r = at(d, "P.R");
+               for (const auto& [word, name] :
+                    {std::pair<std::uint64_t, std::string_view>{1, "One"},
+                     {3, "Odd"},
+                     {0x802, "Other"}}) {
+                 EXPECT_EQ(shownName(r, 0, word), name) << word;
+                 EXPECT_EQ(jsonName(r, 0, word), name) << word;
+               }
              }},
         Rule{"ValueWiderThanItsField",
              deviceWith(reg("R", 0, fields(field("F", "[1:0]", values(value("Big", "5")))))),
