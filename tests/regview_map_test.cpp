@@ -959,6 +959,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "9: <size> 65 is larger than 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two paths that differ in case only, and a read-only field over a
+// write-only one: --check calls that a note, and a path in a third case
+// names neither register.
+TEST(RegviewMapScratch, NotesAndPathsThatDifferInCaseOnly) {
+  const ScratchFile file(deviceWith(
+      "<register><name>ab</name><addressOffset>0</addressOffset></register>\n"
+      "<register><name>AB</name><addressOffset>4</addressOffset><fields>\n"
+      "<field><name>S</name><bitRange>[0:0]</bitRange><access>read-only</access></field>\n"
+      "<field><name>C</name><bitRange>[0:0]</bitRange><access>write-only</access></field>\n"
+      "</fields></register>\n"));
+  const std::string& f = file.path();
+  for (const testing_support::ProgramCase& c : {
+           testing_support::ProgramCase{
+               "Check", onMap({"--check"}, f), "",
+               f + ":11: note: fields 'S' and 'C' of register 'P.AB' share bits, one read-only "
+                   "and one write-only\n",
+               "", 0},
+           {"ThirdCase", onMap({"P.Ab", "1"}, f), "", "",
+            "regview: 'P.Ab': " + f + " has no register of that path; did you mean 'P.ab'?\n" +
+                std::string(kTryHelp),
+            2},
+       }) {
+    SCOPED_TRACE(c.name);
+    testing_support::expectRun(REGVIEW_PATH, c);
+  }
+}
+
 // A number as "0x" and `digits` hex digits, upper or lower case.
 std::string hex(std::uint64_t value, int digits, bool lower = false) {
   std::array<char, 24> text{};
