@@ -556,6 +556,17 @@ std::vector<Case> cases() {
        "PULL: 0 -> 1 (Down|Pulldown)\nFUNCSEL: 0x1F (null) -> 0x05 (sio_25)\nOVER: 1 -> 0\n",
        "",
        1},
+      // Values in the radix the report shows each field in.
+      {"FieldsInTheReportsRadix",
+       {"--svd", values, "--fields", "P0.PIN_CNF[1]"},
+       "",
+       "PULL     bits 8-9    width 2   mask 0x00000300  byte2 bits 0-1  read-write; 1=Down "
+       "1=Pulldown 5=Big\n"
+       "FUNCSEL  bits 0-4    width 5   mask 0x0000001F  byte1 bits 0-4  read-write; 0x01=spi0_rx "
+       "0x05=sio_25 0x1F=null\n"
+       "OVER     bit 1       width 1   mask 0x00000002  byte1 bit 1     read-write\n",
+       "",
+       0},
       {"FieldsWithAnExtraOperand",
        {"--svd", values, "--fields", "P0.TASKS", "1"},
        "",

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json.hpp"
 #include "line_reader.hpp"
 #include "number.hpp"
 #include "operands.hpp"
@@ -418,6 +419,23 @@ std::vector<std::string> readLines(const std::string& input, std::vector<std::si
         return lines;
       case regview::Line::Status::End: return lines;
     }
+  }
+}
+
+// A JSON string: quotes, controls and bidi controls escaped, the rest of
+// UTF-8 as it is, a byte that is not UTF-8 (a file's name may have one)
+// as U+FFFD.
+TEST(RegviewJson, StringsEscapeWhatATerminalWouldActOnAndBytesThatAreNotUtf8) {
+  const auto cases = std::to_array<std::pair<std::string_view, std::string_view>>({
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\t\n\r\x01\x7F", R"("\t\n\r\u0001\u007f")"},
+      {"caf\xC3\xA9 \xE2\x80\xAE \xC2\x9B", "\"caf\xC3\xA9 \\u202e \\u009b\""},
+      {"x\xFFy\xC3", R"("x\ufffdy\ufffd")"},
+  });
+  for (const auto& [text, json] : cases) {
+    std::string out;
+    regview::json::appendString(out, text);
+    EXPECT_EQ(out, json) << text;
   }
 }
 
