@@ -93,6 +93,11 @@ TEST(RegmapBounds, LongTextsAreRefusedAndQuotedShort) {
   expectRefused(regmap::loadSvd(
                     deviceWith(reg("R", 0, "", " derivedFrom=\"" + std::string(4000, 'z') + "\""))),
                 8, "zzz...', which names no register");
+  // Cut before a character, not within it: a + 39 of \u00E9 is 79 bytes.
+  std::string accents = "a";
+  for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+  expectRefused(regmap::loadSvd(deviceWith(reg("R", 0, "", " derivedFrom=\"" + accents + "\""))), 8,
+                "'" + accents.substr(0, 79) + "...', which names no register");
 }
 
 // Paths are kept whole: long names over a large array would take

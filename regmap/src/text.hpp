@@ -2,6 +2,7 @@
 // operator+ (which GCC 12 at -O3 flags with a false -Wrestrict).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <concepts>
@@ -35,13 +36,21 @@ std::string cat(const Pieces&... pieces) {
 }
 
 // 'text', for a name or value in a message: escaped as a terminal may show
-// it, and cut short past kShown bytes, so that a huge value from a file
-// gives a line of a message, not megabytes.
+// it, and cut short past kShown bytes (before a character those bytes
+// would split), so that a huge value from a file gives a line of a
+// message, not megabytes.
 inline constexpr std::size_t kShown = 80;
 inline std::string quoted(std::string_view text) {
+  std::size_t shown = std::min(text.size(), kShown);
+  const auto continues = [&text](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0U) == 0x80U;
+  };
+  if (shown < text.size()) {
+    for (std::size_t back = 0; back < 3 && shown > 0 && continues(shown); ++back) --shown;
+  }
   std::string out(1, '\'');
-  appendDisplayed(out, text.substr(0, kShown));
-  out += text.size() > kShown ? "...'" : "'";
+  appendDisplayed(out, text.substr(0, shown));
+  out += shown < text.size() ? "...'" : "'";
   return out;
 }
 
