@@ -15,6 +15,7 @@
 
 #include "regmap/load.hpp"
 #include "regmap/report.hpp"
+#include "svd_text.hpp"
 
 #if defined(__has_include)
 #if __has_include(<valgrind/valgrind.h>)
@@ -24,27 +25,9 @@
 
 namespace {
 
-// PREFIX then the number, appended: "R" + std::to_string(i) is a false
-// -Wrestrict for GCC 12 at -O3.
-std::string numbered(std::string_view prefix, std::size_t i) {
-  std::string text(prefix);
-  text += std::to_string(i);
-  return text;
-}
-
-std::string deviceWith(std::string_view registers, std::string_view before = "") {
-  return std::string(before) +
-         "<device>\n<name>D</name>\n<peripherals>\n<peripheral>\n<name>P</name>\n"
-         "<baseAddress>0</baseAddress>\n<registers>\n" +
-         std::string(registers) + "</registers>\n</peripheral>\n</peripherals>\n</device>\n";
-}
-
-std::string reg(std::string_view name, unsigned offset, std::string_view inside = "",
-                std::string_view attributes = "") {
-  return "<register" + std::string(attributes) + "><name>" + std::string(name) +
-         numbered("</name><addressOffset>", offset) + "</addressOffset>" + std::string(inside) +
-         "</register>\n";
-}
+using testing_support::deviceWith;
+using testing_support::numbered;
+using testing_support::reg;
 
 std::string times(std::size_t n, const auto& piece) {
   std::string text;

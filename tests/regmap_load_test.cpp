@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "regmap/load.hpp"
+#include "svd_text.hpp"
 
 namespace {
 
 using regmap::Access;
 using regmap::Diagnostic;
+using testing_support::deviceWith;
 
 const regmap::Device& device(const std::string& file) {
   static std::vector<std::pair<std::string, regmap::Device>> loaded;
@@ -287,13 +289,6 @@ TEST(RegmapLoad, FlawsOfRealFilesLoadAndAreNoted) {
   EXPECT_EQ(d.find("P.R")->resetValue, 0x2345U);
   EXPECT_EQ(d.find("P.R")->fields[3].access, Access::ReadWriteOnce);
   EXPECT_TRUE(device("derived.svd").diagnostics().empty());
-}
-
-// A device of one register in one peripheral, with `registers` inside.
-std::string deviceWith(std::string_view registers) {
-  return "<device>\n<name>D</name>\n<peripherals>\n<peripheral>\n<name>P</name>\n"
-         "<baseAddress>0</baseAddress>\n<registers>\n" +
-         std::string(registers) + "</registers>\n</peripheral>\n</peripherals>\n</device>\n";
 }
 
 struct BadCase {

@@ -13,35 +13,16 @@
 
 #include "regmap/load.hpp"
 #include "regmap/report.hpp"
+#include "svd_text.hpp"
 
 namespace {
 
-// PREFIX then the number, appended: "R" + std::to_string(i) is a false
-// -Wrestrict for GCC 12 at -O3.
-std::string numbered(std::string_view prefix, std::size_t i) {
-  std::string text(prefix);
-  text += std::to_string(i);
-  return text;
-}
-
 using regmap::Access;
 using regmap::Diagnostic;
+using testing_support::deviceWith;
+using testing_support::numbered;
+using testing_support::reg;
 using Severity = regmap::Diagnostic::Severity;
-
-// A device of one peripheral P at 0 holding `registers`.
-std::string deviceWith(std::string_view registers) {
-  return "<device>\n<name>D</name>\n<peripherals>\n<peripheral>\n<name>P</name>\n"
-         "<baseAddress>0</baseAddress>\n<registers>\n" +
-         std::string(registers) + "</registers>\n</peripheral>\n</peripherals>\n</device>\n";
-}
-
-// <register> NAME at OFFSET with the elements `inside`, and attributes.
-std::string reg(std::string_view name, unsigned offset, std::string_view inside = "",
-                std::string_view attributes = "") {
-  return "<register" + std::string(attributes) + "><name>" + std::string(name) +
-         numbered("</name><addressOffset>", offset) + "</addressOffset>" + std::string(inside) +
-         "</register>\n";
-}
 
 std::string field(std::string_view name, std::string_view range, std::string_view inside = "") {
   return "<field><name>" + std::string(name) + "</name><bitRange>" + std::string(range) +
@@ -83,6 +64,7 @@ struct Rule {
 };
 
 void PrintTo(const Rule& r, std::ostream* os) { *os << r.name; }
+std::string ruleName(const ::testing::TestParamInfo<Rule>& info) { return info.param.name; }
 
 class Rules : public ::testing::TestWithParam<Rule> {};
 
@@ -218,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](const regmap::Device& d) {
                EXPECT_EQ(at(d, "P.B").fields[1].readValues()->values[0].name, "Y");
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ruleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Words, Rules,
@@ -290,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
              deviceWith(reg("R%s_%s", 0, "<dim>2</dim><dimIncrement>4</dimIncrement>")),
              {},
              "'R%s_%s' has %s more than once"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ruleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Rules,
@@ -355,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_TRUE(noted(d, Severity::Warning,
                                  "field 'P.R.F': value 'Big' (5) is wider than its 2 bits"));
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ruleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Check, Rules,
@@ -429,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "<registers> is given twice in one <peripheral>; both are read"));
                EXPECT_EQ(d.diagnostics()[0].line, 4U);
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ruleName);
 
 INSTANTIATE_TEST_SUITE_P(
     Access, Rules,
@@ -475,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_TRUE(noted(d, Severity::Warning,
                                  "register 'P.S' is read-only but its field 'A' is write-only"));
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ruleName);
 
 INSTANTIATE_TEST_SUITE_P(Alternates, Rules,
                          ::testing::Values(Rule{
@@ -493,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Alternates, Rules,
                                EXPECT_EQ(at(d, "P.CR_Alt").name, "CR_Alt");
                                EXPECT_TRUE(d.diagnostics().empty());
                              }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ruleName);
 
 // At exactly as many elements deep as is allowed, and one more.
 TEST(RegmapLimits, NestingOfSixtyFourElementsLoadsAndOfSixtyFiveIsRefused) {

@@ -23,9 +23,11 @@
 
 #include "program_case.hpp"
 #include "program_runner.hpp"
+#include "svd_text.hpp"
 
 namespace {
 
+using testing_support::deviceWith;
 using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::Stdout;
@@ -937,13 +939,6 @@ TEST_P(RegviewBadFile, NamesTheLineAndExitsTwo) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "regview: " + file.path() + ":" + c.error + "\n");
   EXPECT_EQ(run.status, 2);
-}
-
-// A device with one peripheral P whose registers, from line 8, are `registers`.
-std::string deviceWith(std::string_view registers) {
-  return "<device>\n<name>D</name>\n<peripherals>\n<peripheral>\n<name>P</name>\n"
-         "<baseAddress>0</baseAddress>\n<registers>\n" +
-         std::string(registers) + "</registers>\n</peripheral>\n</peripherals>\n</device>\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
