@@ -477,6 +477,21 @@ INSTANTIATE_TEST_SUITE_P(Alternates, Rules,
                              }}),
                          ruleName);
 
+// A description given twice is noted whether or not descriptions are read
+// (regview --check reads none).
+TEST(RegmapChecks, ADescriptionGivenTwiceIsNotedThoughNotRead) {
+  const std::string xml =
+      deviceWith(reg("R", 0, "<description>one</description>\n<description>two</description>"));
+  for (const bool descriptions : {true, false}) {
+    const regmap::Loaded loaded = regmap::loadSvd(xml, {.descriptions = descriptions});
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded.device().diagnostics().size(), 1U) << descriptions;
+    EXPECT_EQ(loaded.device().diagnostics()[0].message,
+              "<description> is given twice in one <register>; the last is used");
+    EXPECT_EQ(loaded.device().diagnostics()[0].line, 9U);
+  }
+}
+
 // At exactly as many elements deep as is allowed, and one more.
 TEST(RegmapLimits, NestingOfSixtyFourElementsLoadsAndOfSixtyFiveIsRefused) {
   const auto nested = [](int depth) {

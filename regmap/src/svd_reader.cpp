@@ -317,15 +317,18 @@ class Reader {
       fail(1, "not an SVD file: the root element must be <device>");
       return;
     }
-    if (!tag || (!open_.empty() && !parent) || !belongs(*tag, parent) ||
-        (tag == Tag::description && !options_.descriptions)) {
-      open_.push_back({});  // unknown, misplaced, inside a skipped element, or not wanted
+    if (!tag || (!open_.empty() && !parent) || !belongs(*tag, parent)) {
+      open_.push_back({});  // unknown, misplaced, or inside a skipped element
+      return;
+    }
+    if (!open_.empty()) once(*tag, open_.back(), line());
+    if (tag == Tag::description && !options_.descriptions) {
+      open_.push_back({});  // not wanted, though noted if given twice
       return;
     }
     Open now;
     now.tag = tag;
     now.line = line();
-    if (!open_.empty()) once(*tag, open_.back(), now.line);
     std::string_view derivedFrom;
     // expat's attributes: name, value, name, value..., then a null.
     // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
