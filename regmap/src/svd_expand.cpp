@@ -234,16 +234,17 @@ class DeviceBuilder {
     const Properties properties = r.properties.over(context.properties);
     const unsigned size = properties.size.value_or(32);
     const Access inherited = properties.access.value_or(Access::ReadWrite);
-    // Flaws of the description are noted once, under its first path.
-    const bool first = noted_.insert(index).second;
-    const std::string where = cat(context.path, '.', r.name);
+    // Flaws of the description are noted once, under its first path: none
+    // where `where` is empty. Those of its fields, once for all that share them.
+    const std::string path = cat(context.path, '.', r.name);
+    const std::string_view where = noted_.insert(index).second ? path : std::string_view{};
     const std::uint64_t reset =
-        fitted(properties.resetValue.value_or(0), size, "reset value", r, first ? where : "");
-    const std::uint64_t mask = fitted(properties.resetMask.value_or(ones(size)), size, "reset mask",
-                                      r, first ? where : "");
-    const std::span<const Field> fields = fieldsOf(index, size, inherited, where);
+        fitted(properties.resetValue.value_or(0), size, "reset value", r, where);
+    const std::uint64_t mask =
+        fitted(properties.resetMask.value_or(ones(size)), size, "reset mask", r, where);
+    const std::span<const Field> fields = fieldsOf(index, size, inherited, path);
     if (failure_) return;
-    const Access access = accessOf(r, inherited, fields, first ? where : "");
+    const Access access = accessOf(r, inherited, fields, where);
     for (std::uint64_t i = 0; i < names.count() && !failure_; ++i) {
       const std::string name = names.name(i);
       Register out;
