@@ -522,6 +522,15 @@ std::vector<Case> cases() {
        "  START [0:0]: 1 (Trigger)\n\n",
        "",
        0},
+      // A peripheral's path, in any case as paths are: the --list that shows it.
+      {"PathOfAPeripheral",
+       {"--svd", values, "p0", "1"},
+       "",
+       "",
+       "regview: 'p0': " + values +
+           " has no register of that path; regview --svd FILE --list 'p0.*' gives those in it\n" +
+           th,
+       2},
       {"ElementWithoutBrackets",
        {"--svd", values, "P0.PIN_CNF13"},
        "",

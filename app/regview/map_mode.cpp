@@ -129,10 +129,11 @@ class Map {
                          : nearestAmong(path, registers.size(),
                                         [&registers](std::size_t i) { return registers[i].path; });
     error = quoted(path) + ": " + printable(file_) + " has no register of that path";
-    // A peripheral's or a cluster's path: the pattern that lists what it holds.
+    // A peripheral's or a cluster's path, in any case: the pattern that lists
+    // what it holds.
     const std::string inside = std::string(path) + ".";
     if (!path.empty() && std::ranges::any_of(registers, [&inside](const regmap::Register& r) {
-          return r.path.starts_with(inside);
+          return startsWithIgnoringCase(r.path, inside);
         })) {
       error += "; regview --svd FILE --list '" + printable(inside) + "*' gives those in it";
       return nullptr;
