@@ -392,6 +392,15 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register>\n<dim>2000000</dim><dimIncrement>4</dimIncrement>"
                            "<name>R[%s]</name><addressOffset>0</addressOffset></register>\n"),
                 8, "the file expands to more than 1000000 peripherals, clusters and registers"},
+        // A field array too large, found while a field derived from it is resolved.
+        BadCase{
+            "FieldDimTooLarge",
+            deviceWith("<register><name>R</name><addressOffset>0</addressOffset><fields>\n"
+                       "<field><dim>2000000</dim><dimIncrement>0</dimIncrement><name>F%s</name>"
+                       "<bitRange>[0:0]</bitRange></field>\n"
+                       "<field derivedFrom=\"F3\"><name>G</name><bitRange>[1:1]</bitRange></field>"
+                       "</fields></register>\n"),
+            9, "the file expands to more than 1000000 fields"},
         // A kilobyte that would ask for 10^12 registers: refused before any is made.
         BadCase{"NestedDimsTooLarge",
                 deviceWith(nested(

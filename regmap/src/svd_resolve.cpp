@@ -288,9 +288,12 @@ class Resolver {
     Failure ignored;  // a bad dim is reported where the element expands
     const DimNames names(name, *dim, ignored);
     if (ignored) return;
-    if (names.count() > maxElements) {
-      fail(dim->line, cat("the file expands to more than ", maxElements,
-                          " peripherals, clusters and registers"));
+    // As the expansion would refuse it, with its words.
+    const bool field = ref.kind == Kind::Field;
+    if (names.count() > (field ? maxFields : maxElements)) {
+      fail(dim->line, field ? cat("the file expands to more than ", maxFields, " fields")
+                            : cat("the file expands to more than ", maxElements,
+                                  " peripherals, clusters and registers"));
       return;
     }
     const auto element = [&](std::string_view n, std::uint64_t i) {
