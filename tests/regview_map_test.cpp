@@ -1001,6 +1001,20 @@ TEST(RegviewMapScratch, NotesAndPathsThatDifferInCaseOnly) {
   }
 }
 
+// An alternate whose name is its own in its scope keeps it, and its
+// group's path names it too, in --list as in a report.
+TEST(RegviewMapScratch, AnAlternateIsListedByItsGroupsPathToo) {
+  const ScratchFile file(
+      deviceWith("<register><name>MFSR</name><alternateGroup>Fault</alternateGroup>"
+                 "<addressOffset>0</addressOffset></register>\n"));
+  const std::string listing = "P.MFSR  0x00000000  32  read-write      0x00000000\n";
+  for (const char* pattern : {"P.MFSR", "p.mfsr_fault", "P.*_Fault"}) {
+    SCOPED_TRACE(pattern);
+    testing_support::expectRun(
+        REGVIEW_PATH, {"List", onMap({"--list", pattern}, file.path()), "", listing, "", 0});
+  }
+}
+
 // A number as "0x" and `digits` hex digits, upper or lower case.
 std::string hex(std::uint64_t value, int digits, bool lower = false) {
   std::array<char, 24> text{};

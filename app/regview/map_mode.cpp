@@ -395,6 +395,18 @@ int fields(Map& map, Output& out, std::span<char*> operands, bool json) {
   return finish(out, 0);
 }
 
+// Whether --list shows `reg` for `pattern`: its path matches, or it is
+// in the peripheral or cluster that the pattern names (`inside`, PATTERN.*),
+// or, of an alternate group, its path with the group after it, which
+// names it too, matches.
+bool listed(const regmap::Device& device, const regmap::Register& reg, std::string_view pattern,
+            std::string_view inside) {
+  if (globMatch(pattern, reg.path) || globMatch(inside, reg.path)) return true;
+  if (reg.alternateGroup.empty()) return false;
+  const std::string grouped = std::string(reg.path) + "_" + std::string(reg.alternateGroup);
+  return globMatch(pattern, grouped) && device.find(grouped) == &reg;
+}
+
 // Each register whose path matches, or that is in the peripheral or
 // cluster the pattern names: path, address, size, access, reset value.
 // None is an error.
@@ -413,7 +425,7 @@ int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
   std::size_t pathWidth = 0;
   std::size_t addressWidth = 0;  // digits: 16 for all if one needs them
   for (const regmap::Register& reg : map.device().registers()) {
-    if (!globMatch(pattern, reg.path) && !globMatch(inside, reg.path)) continue;
+    if (!listed(map.device(), reg, pattern, inside)) continue;
     shown.push_back(&reg);
     pathWidth = std::max(pathWidth, shownPath(reg.path).size());
     addressWidth = std::max(addressWidth, addressText(reg.address).size() - 2);
