@@ -250,19 +250,29 @@ TEST(RegmapBounds, RunningOutOfMemoryIsAnError) {
 }
 
 // Two patterns of long names that match half of a narrow field's values
-// each: joined for each value, and for each value's whole line, they would
-// take the file's text hundreds of times over. Past a bound, a value
-// shows its first name.
+// each, or one that matches them all: joined for each value, copied for
+// each value, and for each value's whole line, they would take the file's
+// text hundreds of times over. Past a bound, a value shows its first name.
 TEST(RegmapBounds, AReportOfLongValueNamesStaysSmall) {
   REGMAP_SKIP_UNDER_A_CAP();
-  const std::string first(200000, 'A');
-  const std::string fields = times(4, [&](std::size_t i) {
+  const auto field = [](std::size_t i, std::string_view patterns) {
     return numbered("<field><name>F", i) + numbered("</name><bitOffset>", 8 * i) +
-           "</bitOffset><bitWidth>8</bitWidth><enumeratedValues><enumeratedValue><name>" + first +
-           "</name><value>#xxxxxxxx</value></enumeratedValue><enumeratedValue><name>" +
-           std::string(200000, 'B') +
-           "</name><value>#1xxxxxxx</value></enumeratedValue></enumeratedValues></field>";
-  });
+           "</bitOffset><bitWidth>8</bitWidth><enumeratedValues>" + std::string(patterns) +
+           "</enumeratedValues></field>";
+  };
+  const auto pattern = [](const std::string& name, std::string_view bits) {
+    return "<enumeratedValue><name>" + name + "</name><value>" + std::string(bits) +
+           "</value></enumeratedValue>";
+  };
+  const std::string first(200000, 'A');
+  const std::string only(900000, 'C');
+  const std::string fields =
+      times(3,
+            [&](std::size_t i) {
+              return field(
+                  i, pattern(first, "#xxxxxxxx") + pattern(std::string(200000, 'B'), "#1xxxxxxx"));
+            }) +
+      field(3, pattern(only, "#xxxxxxxx"));
   const std::string xml = deviceWith(reg("R", 0, "<fields>" + fields + "</fields>"));
   expectWithin(std::size_t{128} << 20, [&] {
     const regmap::Loaded loaded = regmap::loadSvd(xml);
@@ -270,8 +280,8 @@ TEST(RegmapBounds, AReportOfLongValueNamesStaysSmall) {
     const regmap::RegisterReport report(*loaded.device().find("P.R"));
     std::vector<char> text(report.capacity());
     const std::string_view all(text.data(), report.write(0x80808080, text));
-    return report.valueName(0, 0x80808080) == first &&
-           all.find("F3 [31:24]: 0x80 (" + first + ")\n") != std::string_view::npos;
+    return report.valueName(0, 0x80808080) == only && report.valueName(1, 0x80808080) == first &&
+           all.find("F2 [23:16]: 0x80 (" + first + ")\n") != std::string_view::npos;
   });
 }
 
