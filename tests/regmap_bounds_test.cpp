@@ -198,24 +198,24 @@ TEST(RegmapBounds, OnlyARegularFileIsRead) {
   EXPECT_EQ(loaded.error().message, "not a regular file");
 }
 
-// That `body` returns true, without an exception, in a child process whose
-// address space is capped at `cap` bytes, which neither a sanitizer's runtime nor valgrind
-// can run under (the test is skipped there).
+// Why a child process whose address space is capped cannot run here, or
+// nullptr: neither a sanitizer's runtime nor valgrind runs under the cap.
+const char* whyNoCap() {
 #if defined(__SANITIZE_ADDRESS__)
-#define REGMAP_SKIP_UNDER_A_CAP() GTEST_SKIP() << "AddressSanitizer reserves more than the cap"
+  return "AddressSanitizer reserves more address space than the cap";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define REGMAP_SKIP_UNDER_A_CAP() GTEST_SKIP() << "AddressSanitizer reserves more than the cap"
+  return "AddressSanitizer reserves more address space than the cap";
 #endif
 #endif
-#if !defined(REGMAP_SKIP_UNDER_A_CAP) && defined(RUNNING_ON_VALGRIND)
-#define REGMAP_SKIP_UNDER_A_CAP() \
-  if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "valgrind manages the child's memory itself"
+#if defined(RUNNING_ON_VALGRIND)
+  if (RUNNING_ON_VALGRIND) return "valgrind manages the child's memory itself";
 #endif
-#if !defined(REGMAP_SKIP_UNDER_A_CAP)
-#define REGMAP_SKIP_UNDER_A_CAP() static_cast<void>(0)
-#endif
+  return nullptr;
+}
 
+// That `body` returns true, without an exception, in a child process whose
+// address space is capped at `cap` bytes.
 template <typename Body>
 void expectWithin(std::size_t cap, Body body) {
   const pid_t child = ::fork();
@@ -239,7 +239,7 @@ void expectWithin(std::size_t cap, Body body) {
 // Memory that cannot be had, below what the budget allows: an error, not
 // an abort.
 TEST(RegmapBounds, RunningOutOfMemoryIsAnError) {
-  REGMAP_SKIP_UNDER_A_CAP();
+  if (const char* why = whyNoCap()) GTEST_SKIP() << why;
   const std::string xml = deviceWith(
       "<register><dim>999999</dim><dimIncrement>4</dimIncrement><name>R[%s]</name>"
       "<addressOffset>0</addressOffset></register>\n");
@@ -254,7 +254,7 @@ TEST(RegmapBounds, RunningOutOfMemoryIsAnError) {
 // each value, and for each value's whole line, they would take the file's
 // text hundreds of times over. Past a bound, a value shows its first name.
 TEST(RegmapBounds, AReportOfLongValueNamesStaysSmall) {
-  REGMAP_SKIP_UNDER_A_CAP();
+  if (const char* why = whyNoCap()) GTEST_SKIP() << why;
   const auto field = [](std::size_t i, std::string_view patterns) {
     return numbered("<field><name>F", i) + numbered("</name><bitOffset>", 8 * i) +
            "</bitOffset><bitWidth>8</bitWidth><enumeratedValues>" + std::string(patterns) +

@@ -218,7 +218,14 @@ class Resolver {
     if (const auto it = index.elements.find(name); it != index.elements.end()) {
       offer(it->second.first, it->second.second);
     }
-    if (index.numbered.empty()) return best;
+    if (!index.numbered.empty()) numberedElement(index, name, offer);
+    return best;
+  }
+
+  // Calls offer(position, element) for each array of numbered indices
+  // that has an element named `name`.
+  template <typename Offer>
+  static void numberedElement(const ChildIndex& index, std::string_view name, Offer& offer) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
     std::string key;
@@ -228,19 +235,29 @@ class Resolver {
       for (std::size_t end = start + 1;
            end <= name.size() && end - start <= most && digit(name[end - 1]); ++end) {
         if (!index.numberedLengths.contains(lengthsKey(start, name.size() - end))) continue;
-        std::uint64_t number = 0;
-        if (std::from_chars(name.data() + start, name.data() + end, number).ec != std::errc{}) {
-          break;  // past 64 bits, as a longer run is
-        }
-        key.assign(name.substr(0, start)).append(1, '\0').append(name.substr(end));
-        const auto it = index.numbered.find(key);
-        if (it == index.numbered.end()) continue;
-        for (const Numbered& n : it->second) {
-          if (number >= n.first && number - n.first < n.count) offer(n.position, number - n.first);
-        }
+        if (!offerNumbered(index, name, {start, end}, key, offer)) break;
       }
     }
-    return best;
+  }
+
+  // The same for the number at `digits` of `name`: false if it is past 64
+  // bits (as a longer one would be). `key` is room for the text around it.
+  template <typename Offer>
+  static bool offerNumbered(const ChildIndex& index, std::string_view name,
+                            std::pair<std::size_t, std::size_t> digits, std::string& key,
+                            Offer& offer) {
+    const auto [start, end] = digits;
+    std::uint64_t number = 0;
+    if (std::from_chars(name.data() + start, name.data() + end, number).ec != std::errc{}) {
+      return false;
+    }
+    key.assign(name.substr(0, start)).append(1, '\0').append(name.substr(end));
+    const auto it = index.numbered.find(key);
+    if (it == index.numbered.end()) return true;
+    for (const Numbered& n : it->second) {
+      if (number >= n.first && number - n.first < n.count) offer(n.position, number - n.first);
+    }
+    return true;
   }
 
   const ChildIndex& indexOf(Ref container) {
