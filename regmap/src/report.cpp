@@ -37,6 +37,20 @@ unsigned longestName(const EnumSet* set) {
 
 }  // namespace
 
+void appendHex(std::string& out, std::uint64_t value, unsigned digits) {
+  out += "0x";
+  const std::size_t at = out.size();
+  out.append(digits, '0');
+  cfgreg::report_detail::writeHex(std::span(out).subspan(at), value);
+}
+
+std::string valueText(const Field& field, std::uint64_t value) {
+  if (!showsInHex(field)) return std::to_string(value);
+  std::string text;
+  appendHex(text, value, (field.width + 3) / 4);
+  return text;
+}
+
 struct RegisterReport::Shape {
   const RegisterReport& report;
   std::string titleText;
@@ -51,7 +65,7 @@ struct RegisterReport::Shape {
             f.lsb,
             f.width,
             static_cast<unsigned>(i + 1),
-            f.width <= 3 ? cfgreg::Radix::Decimal : cfgreg::Radix::Hex,
+            showsInHex(f) ? cfgreg::Radix::Hex : cfgreg::Radix::Decimal,
             true,
             longestName(f.readValues())};
   }

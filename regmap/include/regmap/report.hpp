@@ -29,6 +29,17 @@
 
 namespace regmap {
 
+// Whether the report shows a field's value in hexadecimal: a field of more
+// than 3 bits, with a digit for every 4 bits; a narrower one in decimal.
+[[nodiscard]] constexpr bool showsInHex(const Field& field) noexcept { return field.width > 3; }
+
+// A field's value as the report shows it: "5", "0x0A".
+[[nodiscard]] std::string valueText(const Field& field, std::uint64_t value);
+
+// Appends `value` as the report writes a word: 0x and `digits` upper-case
+// hex digits.
+void appendHex(std::string& out, std::uint64_t value, unsigned digits);
+
 class RegisterReport {
  public:
   explicit RegisterReport(const Register& reg);
