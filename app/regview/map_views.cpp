@@ -2,11 +2,7 @@
 
 namespace regview {
 
-namespace {
-
-// A value in decimal, or, where some of its bits may be anything, as SVD
-// writes it: #, then each bit 0, 1 or x.
-std::string pattern(const regmap::EnumValue& v, unsigned width) {
+std::string valuePattern(const regmap::EnumValue& v, unsigned width) {
   const std::uint64_t bits = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
   if ((v.care & bits) == bits) return std::to_string(v.value);
   std::string text = "#";
@@ -15,8 +11,6 @@ std::string pattern(const regmap::EnumValue& v, unsigned width) {
   }
   return text;
 }
-
-}  // namespace
 
 Target MapViews::at(std::size_t i) const noexcept {
   if (i == 0) return {Target::Kind::Word, 0};
@@ -73,7 +67,7 @@ std::uint64_t MapViews::read(Value v, Target t) const noexcept {
 
 // As the report shows them: a field of up to 3 bits in decimal.
 bool MapViews::hex(Target t) const noexcept {
-  return t.kind != Target::Kind::Field || field(t).width > 3;
+  return t.kind != Target::Kind::Field || regmap::showsInHex(field(t));
 }
 
 // Its access, what a write does to it if more than store the value, and
@@ -98,7 +92,7 @@ std::string MapViews::note(Target t) const {
     for (const regmap::EnumValue& v : set.values) {
       text += separator;
       separator = " ";
-      text += v.isDefault ? std::string("other") : pattern(v, f.width);
+      text += v.isDefault ? std::string("other") : valuePattern(v, f.width);
       text += "=";
       text += v.name;
     }

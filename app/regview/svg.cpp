@@ -1,0 +1,41 @@
+#include "svg.hpp"
+
+#include <array>
+
+#include "regmap/diagram.hpp"
+#include "regmap/report.hpp"
+
+namespace regview {
+
+namespace {
+
+constexpr auto kConfigFields = [] {
+  std::array<regmap::Field, Reg::rows.size()> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i].name = Reg::rows[i].name;
+    fields[i].lsb = Reg::rows[i].lsb;
+    fields[i].width = Reg::rows[i].width;
+  }
+  return fields;
+}();
+
+constexpr regmap::Register kConfig = [] {
+  regmap::Register reg;
+  reg.path = Reg::registerName;
+  reg.name = Reg::registerName;
+  reg.size = Reg::storageBits;
+  reg.fields = kConfigFields;
+  return reg;
+}();
+
+}  // namespace
+
+const regmap::Register& configAsMapRegister() noexcept { return kConfig; }
+
+std::string configDiagram(Reg reg) {
+  std::string out;
+  regmap::appendDiagram(out, regmap::RegisterReport(kConfig), reg.word(), {.address = false});
+  return out;
+}
+
+}  // namespace regview
