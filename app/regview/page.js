@@ -169,7 +169,18 @@
     if (document.activeElement !== s.input) s.input.value = text;
     s.input.removeAttribute('aria-invalid');
     s.output.textContent = '';
-    history.replaceState(null, '', s.link.getAttribute('href') + '=' + text);
+    keepAddress();
+  }
+
+  // The page's address follows the word a moment after it stops changing,
+  // so that typing or clicking fast does not flood the history.
+  let addressTimer = 0;
+  function keepAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => {
+      if (!shown) return;
+      history.replaceState(null, '', shown.link.getAttribute('href') + '=' + hex(shown.word, shown.size / 4));
+    }, 250);
   }
 
   // A word typed in the value box, or why it is not one.
@@ -184,6 +195,7 @@
 
   // #PATH or #PATH=WORD: that register, holding WORD or its reset value.
   function fromAddress() {
+    clearTimeout(addressTimer);
     const raw = location.hash.slice(1);
     if (raw === '') {
       if (links.length > 0) {
