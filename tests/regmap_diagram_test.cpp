@@ -33,7 +33,7 @@ regmap::Device load(const std::string& path) {
 std::string draw(const regmap::Register& reg, std::uint64_t word,
                  const regmap::DiagramOptions& options = {}) {
   std::string out;
-  regmap::appendDiagram(out, regmap::RegisterReport(reg), word, options);
+  regmap::appendDiagram(out, reg, word, options);
   return out;
 }
 

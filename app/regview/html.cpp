@@ -21,6 +21,9 @@ namespace {
 
 using regmap::markup::append;
 
+// The pieces in which the page is written: a buffer's worth, or a little more.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
 constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 void appendNumber(std::string& out, std::uint64_t n) {
@@ -104,12 +107,18 @@ class Page {
     }
   }
 
-  std::string write() {
+  // Writes the page a piece at a time, each piece to `write`.
+  void write(const PageWriter& write) {
     shapes();
     std::string out;
-    out.reserve(size_);
+    out.reserve(kPiece + (std::size_t{1} << 14));
+    const auto piece = [&out, &write](bool last = false) {
+      if (out.size() < kPiece && !last) return;
+      write(out);
+      out.clear();
+    };
     head(out);
-    list(out);
+    list(out, piece);
     // What every register's view has: the value box and the table's head.
     out +=
         "<template id=\"box\"><p class=\"in\"><label>Value <input spellcheck=\"false\" "
@@ -123,9 +132,12 @@ class Page {
     out += "<script>";
     out += assets::pageScript;
     out += "</script>\n";
-    for (std::size_t s = 1; s < shapes_.size(); ++s) shape(out, s);
+    for (std::size_t s = 1; s < shapes_.size(); ++s) {
+      shape(out, s);
+      piece();
+    }
     out += "</body>\n</html>\n";
-    return out;
+    piece(true);
   }
 
  private:
@@ -153,10 +165,8 @@ class Page {
         regmap::markup::appendVisible(path, r.path);
         Shape& shape = shapes_[it->second];
         shape.pathRoom = std::max(shape.pathRoom, path.size());
-        size_ += 120 + 2 * r.path.size();
       }
     }
-    for (const Shape& s : shapes_) size_ += 4096 + 512 * s.first->fields.size();
   }
 
   void head(std::string& out) const {
@@ -182,7 +192,8 @@ class Page {
     out += "</p></header>\n";
   }
 
-  void list(std::string& out) const {
+  template <typename Piece>
+  void list(std::string& out, Piece piece) const {
     out +=
         "<div id=\"app\">\n<nav><input id=\"q\" type=\"search\" placeholder=\"Path, address "
         "or field\" aria-label=\"Search the registers\" autocomplete=\"off\" "
@@ -215,6 +226,7 @@ class Page {
         }
         append(out, shown);
         out += "</a>\n";
+        piece();
       }
       out += "</details>\n";
     }
@@ -225,10 +237,11 @@ class Page {
   // drawing and the table of fields.
   void shape(std::string& out, std::size_t index) const {
     const regmap::Register& r = *shapes_[index].first;
-    const regmap::RegisterReport report(r);
+    const std::vector<const regmap::Field*> fields = regmap::reportOrder(r);
     const std::uint64_t word = r.resetValue;
-    out += "<template";
-    appendAttribute(out, "id", "s" + std::to_string(index));
+    out += "<template id=\"s";
+    out += std::to_string(index);
+    out += '"';
     appendAttribute(out, "data-z", r.size);
     appendAttribute(out, "data-r", digitsOf(word));
     out += ">\n<h2>";
@@ -252,11 +265,10 @@ class Page {
       append(out, r.description);
       out += "</p>\n";
     }
-    regmap::appendDiagram(out, report, word,
-                          {.standalone = false, .pathRoom = shapes_[index].pathRoom});
-    if (!report.fields().empty()) {
+    regmap::appendDiagram(out, r, word, {.standalone = false, .pathRoom = shapes_[index].pathRoom});
+    if (!fields.empty()) {
       out += "<table><tbody>\n";
-      for (std::size_t i = 0; i < report.fields().size(); ++i) field(out, report, i, word);
+      for (const regmap::Field* f : fields) field(out, *f, word);
       out += "</tbody></table>\n";
     }
     out += "</template>\n";
@@ -264,9 +276,7 @@ class Page {
 
   // A field's row: its facts, its value and the name of it, the names to
   // write, and its description with the sets of named values.
-  static void field(std::string& out, const regmap::RegisterReport& report, std::size_t i,
-                    std::uint64_t word) {
-    const regmap::Field& f = *report.fields()[i];
+  static void field(std::string& out, const regmap::Field& f, std::uint64_t word) {
     out += "<tr";
     appendAttribute(out, "data-l", f.lsb);
     appendAttribute(out, "data-w", f.width);
@@ -289,7 +299,7 @@ class Page {
     out += "</td><td class=\"x\">";
     out += regmap::valueText(f, f.extract(word));
     out += "</td><td class=\"e\">";
-    append(out, report.valueName(i, word));
+    append(out, regmap::readName(f, f.extract(word)));
     out += "</td><td>";
     const regmap::EnumSet* read = f.readValues();
     const regmap::EnumSet* written = f.writeValues();
@@ -352,7 +362,6 @@ class Page {
   std::vector<const regmap::Peripheral*> peripherals_;
   std::vector<Shape> shapes_;
   std::vector<std::size_t> shapeOf_;  // of each register listed, in order
-  std::size_t size_ = 0;              // about what the page takes
 };
 
 }  // namespace
@@ -365,9 +374,16 @@ std::string pageStyle() {
   return style;
 }
 
+void writePage(const regmap::Device& device, std::string_view source,
+               std::span<const std::string_view> peripherals, const PageWriter& write) {
+  Page(device, source, peripherals).write(write);
+}
+
 std::string devicePage(const regmap::Device& device, std::string_view source,
                        std::span<const std::string_view> peripherals) {
-  return Page(device, source, peripherals).write();
+  std::string page;
+  writePage(device, source, peripherals, [&page](std::string_view piece) { page += piece; });
+  return page;
 }
 
 }  // namespace regview

@@ -17,6 +17,7 @@
 // the script fills with the register's path and address.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +26,15 @@
 
 namespace regview {
 
-// The page of the registers of `peripherals` (all if empty) of `device`,
-// whose file is named `source`.
+// Takes each piece of a page in turn.
+using PageWriter = std::function<void(std::string_view)>;
+
+// Writes the page of the registers of `peripherals` (all if empty) of
+// `device`, whose file is named `source`, in pieces of about 64 KiB.
+void writePage(const regmap::Device& device, std::string_view source,
+               std::span<const std::string_view> peripherals, const PageWriter& write);
+
+// The same page, whole.
 std::string devicePage(const regmap::Device& device, std::string_view source,
                        std::span<const std::string_view> peripherals);
 

@@ -408,7 +408,7 @@ int svg(Map& map, Output& out, std::span<char*> operands) {
   }
   const auto& [reg, word] = decoded.reports.front();
   std::string text;
-  regmap::appendDiagram(text, map.report(*reg), word);
+  regmap::appendDiagram(text, *reg, word);
   out.write(text);
   return finish(out, 0);
 }
@@ -416,7 +416,8 @@ int svg(Map& map, Output& out, std::span<char*> operands) {
 int html(const Map& map, Output& out, std::span<char*> operands) {
   std::vector<std::string_view> selected;
   if (!selectPeripherals(map, operands, selected)) return kUsage;
-  out.write(devicePage(map.device(), baseName(map.file()), selected));
+  writePage(map.device(), baseName(map.file()), selected,
+            [&out](std::string_view piece) { out.write(piece); });
   return finish(out, 0);
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "regmap/diagram.hpp"
-#include "regmap/report.hpp"
 
 namespace regview {
 
@@ -34,7 +33,7 @@ const regmap::Register& configAsMapRegister() noexcept { return kConfig; }
 
 std::string configDiagram(Reg reg) {
   std::string out;
-  regmap::appendDiagram(out, regmap::RegisterReport(kConfig), reg.word(), {.address = false});
+  regmap::appendDiagram(out, kConfig, reg.word(), {.address = false});
   return out;
 }
 

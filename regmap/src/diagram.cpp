@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "regmap/markup.hpp"
+#include "regmap/report.hpp"
 
 namespace regmap {
 
@@ -49,14 +50,20 @@ constexpr std::string_view kStyle =
     ".rv .v,.rv .e{fill:#0550ae}";
 
 // Appends a length in pixels, from tenths.
-void appendLength(std::string& out, int tenths) {
-  std::array<char, 16> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), tenths / 10).ptr;
-  out.append(digits.data(), end);
+// Writes a length in pixels, from tenths, at `at`, which has room for 14
+// characters; returns where it ends.
+char* writeLength(char* at, int tenths) {
+  at = std::to_chars(at, at + 12, tenths / 10).ptr;
   if (tenths % 10 != 0) {
-    out += '.';
-    out += static_cast<char>('0' + tenths % 10);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + tenths % 10);
   }
+  return at;
+}
+
+void appendLength(std::string& out, int tenths) {
+  std::array<char, 16> text{};
+  out.append(text.data(), writeLength(text.data(), tenths));
 }
 
 // The width of a text in characters of the monospace font: one for each
@@ -93,6 +100,44 @@ std::string shortened(std::string_view text, std::size_t room) {
   return std::string(text.substr(0, end)).append(kEllipsis);
 }
 
+// The places of the characters of a row of bit numbers and of a row's
+// bits, for each row there is (bits 7-0, 15-0, 31-0, 63-32): the same in
+// every drawing, so made once.
+struct Places {
+  std::string numbers;
+  std::string bits;
+};
+
+const Places& placesOf(unsigned top) {
+  static constexpr std::array<unsigned, 4> kTops{7, 15, 31, 63};
+  static const std::array<Places, 4> places = [] {
+    std::array<Places, 4> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const unsigned count = std::min(kTops[i] + 1, 32U);
+      const int cell = kRowWidth / static_cast<int>(count);
+      for (unsigned column = 0; column < count; ++column) {
+        const unsigned bit = kTops[i] - column;
+        const int centre = kMargin + static_cast<int>(column) * cell + cell / 2;
+        Places& p = all[i];
+        if (column != 0) {
+          p.numbers += ' ';
+          p.bits += ' ';
+        }
+        if (bit >= 10) {  // two digits, each in its place
+          appendLength(p.numbers, centre - kNumberChar / 2);
+          p.numbers += ' ';
+          appendLength(p.numbers, centre + kNumberChar / 2);
+        } else {
+          appendLength(p.numbers, centre);
+        }
+        appendLength(p.bits, centre);
+      }
+    }
+    return all;
+  }();
+  return places[static_cast<std::size_t>(std::ranges::find(kTops, top) - kTops.begin())];
+}
+
 // A field's bits in one row and one lane: a box.
 struct Box {
   std::size_t field = 0;  // in report order
@@ -107,11 +152,10 @@ struct Box {
 
 class Drawing {
  public:
-  Drawing(std::string& out, const RegisterReport& report, std::uint64_t word,
-          const DiagramOptions& options)
+  Drawing(std::string& out, const Register& reg, std::uint64_t word, const DiagramOptions& options)
       : out_{out},
-        report_{report},
-        reg_{report.reg()},
+        reg_{reg},
+        fields_{reportOrder(reg)},
         word_{word},
         options_{options},
         rowBits_{std::min(reg_.size, 32U)},
@@ -142,9 +186,8 @@ class Drawing {
   // Each field in the first lane where its bits are free, cut at the rows.
   void placeBoxes() {
     std::vector<std::uint64_t> taken;
-    const auto fields = report_.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const Field& f = *fields[i];
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const Field& f = *fields_[i];
       if (f.lsb >= reg_.size) continue;  // wholly past the register: no bits to draw
       const unsigned high = std::min(f.msb(), reg_.size - 1);
       const std::uint64_t bits = cfgreg::BitRange<std::uint64_t>{f.lsb, high - f.lsb + 1}.mask();
@@ -180,7 +223,7 @@ class Drawing {
     std::string visible;
     for (Box& box : boxes_) {
       visible.clear();
-      markup::appendVisible(visible, report_.fields()[box.field]->name);
+      markup::appendVisible(visible, fields_[box.field]->name);
       const int width = static_cast<int>(box.high - box.low + 1) * cell_;
       const auto across = static_cast<std::size_t>(std::max(0, width - 2 * kPad) / kChar);
       const std::size_t needed = widthOf(visible);
@@ -193,12 +236,11 @@ class Drawing {
         height = std::max(height, static_cast<int>(widthOf(box.name)) * kChar + 3 * kPad);
       }
     }
-    const auto fields = report_.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const EnumSet* set = fields[i]->readValues();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const EnumSet* set = fields_[i]->readValues();
       if (set == nullptr || set->values.empty()) continue;
       visible.clear();
-      markup::appendVisible(visible, fields[i]->name);
+      markup::appendVisible(visible, fields_[i]->name);
       std::size_t longest = widthOf(kNoName);
       for (const EnumValue& v : set->values) {
         std::string name;
@@ -238,11 +280,15 @@ class Drawing {
 
   // Appends ` NAME="LENGTH"`, the length given in tenths of a pixel.
   void attribute(std::string_view name, int tenths) {
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    appendLength(out_, tenths);
-    out_ += '"';
+    std::array<char, 40> text{};  // the names are this file's own, all short
+    char* at = text.data();
+    *at++ = ' ';
+    at = std::ranges::copy(name.substr(0, 20), at).out;
+    *at++ = '=';
+    *at++ = '"';
+    at = writeLength(at, tenths);
+    *at++ = '"';
+    out_.append(text.data(), at);
   }
 
   void open() {
@@ -286,18 +332,16 @@ class Drawing {
     out_ += "</tspan></text>\n";
   }
 
-  // Characters each at its own x, centred there: one text for a row.
-  void textAt(std::string_view cls, int y, const std::vector<int>& xs, std::string_view text,
+  // Characters each at its own x, centred there: one text for a row. `xs`
+  // is the list of places, as the attribute holds it.
+  void textAt(std::string_view cls, int y, std::string_view xs, std::string_view text,
               std::string_view attributes = {}) {
     out_ += "<text class=\"";
     out_ += cls;
     out_ += '"';
     out_ += attributes;
     out_ += " x=\"";
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      if (i != 0) out_ += ' ';
-      appendLength(out_, xs[i]);
-    }
+    out_ += xs;
     out_ += '"';
     attribute("y", y);
     out_ += '>';
@@ -306,20 +350,12 @@ class Drawing {
   }
 
   void numbers(unsigned row, int y) {
-    std::vector<int> xs;
     std::string digits;
     for (unsigned bit = topBit(row) + 1; bit-- > topBit(row) + 1 - rowBits_;) {
-      const int c = center(bit, row);
-      if (bit >= 10) {
-        xs.push_back(c - kNumberChar / 2);
-        xs.push_back(c + kNumberChar / 2);
-        digits += static_cast<char>('0' + bit / 10);
-      } else {
-        xs.push_back(c);
-      }
+      if (bit >= 10) digits += static_cast<char>('0' + bit / 10);
       digits += static_cast<char>('0' + bit % 10);
     }
-    textAt("n", y + 110, xs, digits);
+    textAt("n", y + 110, placesOf(topBit(row)).numbers, digits);
   }
 
   void rect(std::string_view cls, int x, int y, int width, int height) {
@@ -357,18 +393,23 @@ class Drawing {
       out_ += "\"/>\n";
       ticks_.clear();
     }
-    std::vector<int> xs;
+    // A whole row's bits are at the places that every such row has.
+    const bool whole = mask == rowMask(row);
+    std::string xs;
     std::string text;
     for (unsigned bit = topBit(row) + 1; bit-- > topBit(row) + 1 - rowBits_;) {
       if (((mask >> bit) & 1U) == 0) continue;
-      xs.push_back(center(bit, row));
+      if (!whole) {
+        if (!xs.empty()) xs += ' ';
+        appendLength(xs, center(bit, row));
+      }
       text += ((word_ >> bit) & 1U) != 0 ? '1' : '0';
     }
     std::string attributes = " data-m=\"";
     appendHex(attributes, mask, 16);
     attributes.erase(attributes.size() - 18, 2);  // the digits alone
     attributes += '"';
-    textAt("b", y + 130, xs, text, attributes);
+    textAt("b", y + 130, whole ? placesOf(topBit(row)).bits : xs, text, attributes);
   }
 
   // The boxes of one row, lane by lane, and the values under them;
@@ -421,7 +462,7 @@ class Drawing {
       attribute("x", x);
       attribute("y", valueTop + 125);
       out_ += '>';
-      const Field& f = *report_.fields()[box.field];
+      const Field& f = *fields_[box.field];
       out_ += valueText(f, f.extract(word_));
       out_ += "</text>\n";
     }
@@ -434,7 +475,7 @@ class Drawing {
     const int width = static_cast<int>(box.high - box.low + 1) * cell_;
     if (box.shortened) {
       out_ += "<g><title>";
-      markup::append(out_, report_.fields()[box.field]->name);
+      markup::append(out_, fields_[box.field]->name);
       out_ += "</title>";
     }
     rect("f", x, top, width, names + kBitsHeight);
@@ -472,19 +513,19 @@ class Drawing {
       attribute("x", x);
       attribute("y", y + static_cast<int>(k % lines) * kLegendLine + 120);
       out_ += '>';
-      markup::append(out_, report_.fields()[i]->name);
+      markup::append(out_, fields_[i]->name);
       out_ += ": <tspan class=\"e\"";
       markup::appendAttribute(out_, "data-f", i);
       out_ += '>';
-      const std::string_view name = report_.valueName(i, word_);
+      const std::string_view name = readName(*fields_[i], fields_[i]->extract(word_));
       markup::append(out_, name.empty() ? kNoName : name);
       out_ += "</tspan></text>\n";
     }
   }
 
   std::string& out_;
-  const RegisterReport& report_;
   const Register& reg_;
+  std::vector<const Field*> fields_;  // in the report's order
   std::uint64_t word_;
   const DiagramOptions& options_;
   unsigned rowBits_;
@@ -506,9 +547,9 @@ class Drawing {
 
 std::string_view diagramStyle() noexcept { return kStyle; }
 
-void appendDiagram(std::string& out, const RegisterReport& report, std::uint64_t word,
+void appendDiagram(std::string& out, const Register& reg, std::uint64_t word,
                    const DiagramOptions& options) {
-  Drawing(out, report, word, options).draw();
+  Drawing(out, reg, word, options).draw();
 }
 
 }  // namespace regmap

@@ -163,11 +163,22 @@ struct SegmentBuilder {
   }
 };
 
-RegisterReport::RegisterReport(const Register& reg) : reg_{&reg} {
-  for (const Field& f : reg.fields) fields_.push_back(&f);
-  std::ranges::stable_sort(fields_, [](const Field* a, const Field* b) {
+std::vector<const Field*> reportOrder(const Register& reg) {
+  std::vector<const Field*> fields;
+  for (const Field& f : reg.fields) fields.push_back(&f);
+  std::ranges::stable_sort(fields, [](const Field* a, const Field* b) {
     return a->msb() != b->msb() ? a->msb() > b->msb() : a->lsb > b->lsb;
   });
+  return fields;
+}
+
+std::string_view readName(const Field& field, std::uint64_t value) noexcept {
+  const EnumSet* set = field.readValues();
+  const EnumValue* e = set == nullptr ? nullptr : set->find(value);
+  return e == nullptr ? std::string_view{} : e->name;
+}
+
+RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, fields_{reportOrder(reg)} {
   for (const Field* f : fields_) {
     const EnumSet* set = f->readValues();
     if (set == nullptr || f->width > kTableBits) {
@@ -202,10 +213,7 @@ std::string_view RegisterReport::valueName(std::size_t index, std::uint64_t word
     return shown.size == 0 ? std::string_view{}
                            : std::string_view(namesText_).substr(shown.offset + 2, shown.size - 3);
   }
-  const EnumSet* set = f.readValues();
-  if (set == nullptr) return {};
-  const EnumValue* e = set->find(value);
-  return e == nullptr ? std::string_view{} : e->name;
+  return readName(f, value);
 }
 
 namespace {

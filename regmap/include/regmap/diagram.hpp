@@ -17,7 +17,7 @@
 //   <tspan class="p">, class="a", class="w">   the path, the address, the word
 //   <text class="b" data-m="HEX">             the word's bits under mask HEX,
 //                                             most significant first
-//   <text class="v" data-f="I">                the value of field I (report order)
+//   <text class="v" data-f="I">                the value of field I
 //   <tspan class="e" data-f="I">               the name of that value, or "-"
 //
 // and it finds the bit under a click from <g class="r" data-t="TOP">, a
@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "regmap/report.hpp"
+#include "regmap/device.hpp"
 
 namespace regmap {
 
@@ -46,8 +46,9 @@ struct DiagramOptions {
 // in a page that holds drawings.
 [[nodiscard]] std::string_view diagramStyle() noexcept;
 
-// Appends the drawing of `report`'s register holding `word`.
-void appendDiagram(std::string& out, const RegisterReport& report, std::uint64_t word,
+// Appends the drawing of `reg` holding `word`. Fields are numbered (I) in
+// the report's order (regmap/report.hpp).
+void appendDiagram(std::string& out, const Register& reg, std::uint64_t word,
                    const DiagramOptions& options = {});
 
 }  // namespace regmap

@@ -40,6 +40,15 @@ namespace regmap {
 // hex digits.
 void appendHex(std::string& out, std::uint64_t value, unsigned digits);
 
+// A register's fields in the report's order: the most significant first,
+// of two with the same top bit the one that starts higher, else as the
+// file lists them.
+[[nodiscard]] std::vector<const Field*> reportOrder(const Register& reg);
+
+// The name that the report gives a field's value: that of the field's set
+// of values for reading that names it; empty if none does.
+[[nodiscard]] std::string_view readName(const Field& field, std::uint64_t value) noexcept;
+
 class RegisterReport {
  public:
   explicit RegisterReport(const Register& reg);
