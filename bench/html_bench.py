@@ -83,7 +83,7 @@ def main():
     if os.path.isdir(args.shared) and largest_svd(args.shared):
         files.append(largest_svd(args.shared))
     else:
-        print(f"({args.shared} is not there: the test file alone)")
+        print(f"({args.shared} is not there: the test file alone)", flush=True)
     with tempfile.TemporaryDirectory() as work:
         for file in files:
             subprocess.run([args.html_bench, file, str(args.runs)], check=True)
@@ -91,16 +91,17 @@ def main():
             with open(page, "wb") as out:
                 subprocess.run([args.regview, "--svd", file, "--html"], stdout=out, check=True)
             if not (args.chromium and args.chromedriver):
-                print("  the browser's time: no chromium or chromedriver")
+                print("  the browser's time: no chromium or chromedriver", flush=True)
                 continue
             try:
                 times = browser_times(page, args.runs, args.chromium, args.chromedriver)
             except ImportError as e:
-                print(f"  the browser's time: {e} (python3-selenium, for /usr/bin/python3)")
+                print(f"  the browser's time: {e} (python3-selenium, for /usr/bin/python3)",
+                      flush=True)
                 continue
             print(f"  navigation to a drawn first register: median {statistics.median(times) * 1000:.0f} ms"
                   f" (goal: under 1 s), from {min(times) * 1000:.0f} to {max(times) * 1000:.0f} ms,"
-                  f" {args.runs} runs")
+                  f" {args.runs} runs", flush=True)
 
 
 if __name__ == "__main__":
