@@ -7,9 +7,9 @@
 //   html_bench FILE.svd [RUNS]
 #include <sys/stat.h>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,7 +45,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string file = args[1];
-  const int runs = args.size() == 3 ? std::atoi(args[2]) : 21;
+  int runs = 21;
+  if (args.size() == 3) {
+    const std::string_view given = args[2];
+    if (std::from_chars(given.data(), given.data() + given.size(), runs).ec != std::errc{})
+      runs = 0;
+  }
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || runs < 1) {
     std::fprintf(stderr, "html_bench: cannot read %s, or no runs\n", file.c_str());

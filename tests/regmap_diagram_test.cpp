@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,166 +73,191 @@ Span clipped(const regmap::Field& f, unsigned size) {
   return {std::min(f.msb(), size - 1), f.lsb, true};
 }
 
-// Everything the drawing of `reg` holding `word` must show.
-void expectDrawing(const regmap::Register& reg, std::uint64_t word) {
-  const std::string svg = draw(reg, word);
-  const XmlTree tree = parseXml(svg);
-  ASSERT_EQ(tree.error, "") << "line " << tree.line << ":\n" << svg;
-  const auto& root = tree.elements.front();
-  ASSERT_EQ(root.name, "svg");
-  EXPECT_EQ(root.attribute("viewBox"),
-            "0 0 " + root.attribute("width") + " " + root.attribute("height"));
-  EXPECT_EQ(draw(reg, word), svg) << "the same input gives the same bytes";
+// A drawing read back, with what places its bits.
+struct Drawn {
+  const regmap::Register& reg;
+  std::uint64_t word = 0;
+  XmlTree tree;
+  unsigned rowBits = 0;
+  double x0 = 0;    // where the bits begin
+  double cell = 0;  // the width of a bit
 
-  // The title: path, address, word.
-  EXPECT_EQ(tree.allText(tree.find("tspan", "p").at(0)), visible(reg.path));
-  EXPECT_EQ(tree.allText(tree.find("tspan", "a").at(0)),
-            hex(reg.address, reg.address > 0xFFFFFFFF ? 16 : 8));
-  EXPECT_EQ(tree.allText(tree.find("tspan", "w").at(0)), hex(word, reg.size / 4));
+  [[nodiscard]] unsigned topOf(unsigned row) const { return reg.size - 1 - row * rowBits; }
+  [[nodiscard]] unsigned column(unsigned bit) const { return (reg.size - 1 - bit) % rowBits; }
+  [[nodiscard]] unsigned rows() const { return reg.size / rowBits; }
+  [[nodiscard]] std::vector<std::string> texts(std::string_view name, std::string_view cls,
+                                               std::size_t field) const {
+    std::vector<std::string> found;
+    for (const std::size_t i : tree.find(name, cls)) {
+      if (tree.elements[i].attribute("data-f") == std::to_string(field)) {
+        found.push_back(tree.elements[i].text);
+      }
+    }
+    return found;
+  }
+};
 
-  const unsigned rowBits = std::min(reg.size, 32U);
-  const double x0 = number(root.attribute("data-x"));
-  const double cell = number(root.attribute("data-c"));
-  const auto topOf = [&](unsigned row) { return reg.size - 1 - row * rowBits; };
-  const auto column = [&](unsigned bit) { return (reg.size - 1 - bit) % rowBits; };
-
-  // Bit numbers: every bit of each row, from the top one down, each
-  // character placed on its own.
-  const auto rowsOfNumbers = tree.find("text", "n");
-  ASSERT_EQ(rowsOfNumbers.size(), reg.size / rowBits);
-  for (unsigned row = 0; row < rowsOfNumbers.size(); ++row) {
+// Bit numbers: every bit of each row, from the top one down, each
+// character placed on its own. The word's bits: each text those of its
+// mask, most significant first, each at the centre of its bit; together
+// every bit of the register.
+void expectNumbersAndBits(const Drawn& d) {
+  const auto rowsOfNumbers = d.tree.find("text", "n");
+  ASSERT_EQ(rowsOfNumbers.size(), d.rows());
+  for (unsigned row = 0; row < d.rows(); ++row) {
     std::string expected;
-    for (unsigned bit = topOf(row) + 1; bit-- > topOf(row) + 1 - rowBits;) {
+    for (unsigned bit = d.topOf(row) + 1; bit-- > d.topOf(row) + 1 - d.rowBits;) {
       expected += std::to_string(bit);
     }
-    const auto& n = tree.elements[rowsOfNumbers[row]];
+    const auto& n = d.tree.elements[rowsOfNumbers[row]];
     EXPECT_EQ(n.text, expected);
     EXPECT_EQ(numbers(n.attribute("x")).size(), expected.size());
   }
-
-  // The word's bits: each text those of its mask, most significant first,
-  // each at the centre of its bit; together every bit of the register.
   std::uint64_t shownBits = 0;
-  for (const std::size_t i : tree.find("text", "b")) {
-    const auto& b = tree.elements[i];
+  for (const std::size_t i : d.tree.find("text", "b")) {
+    const auto& b = d.tree.elements[i];
     const std::uint64_t mask = std::stoull(b.attribute("data-m"), nullptr, 16);
     shownBits |= mask;
     std::string expected;
     std::vector<double> centres;
     for (unsigned bit = 64; bit-- > 0;) {
       if (((mask >> bit) & 1U) == 0) continue;
-      expected += ((word >> bit) & 1U) != 0 ? '1' : '0';
-      centres.push_back(x0 + (column(bit) + 0.5) * cell);
+      expected += ((d.word >> bit) & 1U) != 0 ? '1' : '0';
+      centres.push_back(d.x0 + (d.column(bit) + 0.5) * d.cell);
     }
     EXPECT_EQ(b.text, expected);
     EXPECT_EQ(numbers(b.attribute("x")), centres);
   }
-  EXPECT_EQ(shownBits, (cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue()));
+  EXPECT_EQ(shownBits, (cfgreg::BitRange<std::uint64_t>{0, d.reg.size}.maxValue()));
+}
 
-  // A box for each field's bits in each row; shading for the bits of no
-  // field, in runs as long as they go.
-  const regmap::RegisterReport report(reg);
-  const auto fields = report.fields();
+// A box for each field's bits in each row.
+void expectBoxes(const Drawn& d, std::span<const regmap::Field* const> fields) {
   std::vector<std::pair<double, double>> boxes;  // x and width of each field's box
-  for (const std::size_t i : tree.find("rect", "f")) {
-    boxes.emplace_back(number(tree.elements[i].attribute("x")),
-                       number(tree.elements[i].attribute("width")));
+  for (const std::size_t i : d.tree.find("rect", "f")) {
+    boxes.emplace_back(number(d.tree.elements[i].attribute("x")),
+                       number(d.tree.elements[i].attribute("width")));
   }
-  std::vector<std::pair<double, double>> expectedBoxes;
+  std::vector<std::pair<double, double>> expected;
   for (const regmap::Field* f : fields) {
-    const Span span = clipped(*f, reg.size);
+    const Span span = clipped(*f, d.reg.size);
     if (!span.any) continue;
-    for (unsigned row = 0; row < reg.size / rowBits; ++row) {
-      const unsigned bottom = topOf(row) + 1 - rowBits;
-      if (span.high < bottom || span.low > topOf(row)) continue;
-      const unsigned high = std::min(span.high, topOf(row));
+    for (unsigned row = 0; row < d.rows(); ++row) {
+      const unsigned bottom = d.topOf(row) + 1 - d.rowBits;
+      if (span.high < bottom || span.low > d.topOf(row)) continue;
+      const unsigned high = std::min(span.high, d.topOf(row));
       const unsigned low = std::max(span.low, bottom);
-      expectedBoxes.emplace_back(x0 + column(high) * cell, (high - low + 1) * cell);
+      expected.emplace_back(d.x0 + d.column(high) * d.cell, (high - low + 1) * d.cell);
     }
   }
   std::ranges::sort(boxes);
-  std::ranges::sort(expectedBoxes);
-  EXPECT_EQ(boxes, expectedBoxes);
-  const std::uint64_t uncovered =
-      cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue() & ~reg.fieldBits();
+  std::ranges::sort(expected);
+  EXPECT_EQ(boxes, expected);
+}
+
+// Shading for the bits of no field, in runs as long as they go.
+void expectShading(const Drawn& d) {
+  const auto rowTops = d.tree.find("text", "n");
+  const auto rowOf = [&d, &rowTops](double y) {
+    unsigned row = 0;
+    while (row + 1 < rowTops.size() &&
+           number(d.tree.elements[rowTops[row + 1]].attribute("y")) < y) {
+      ++row;
+    }
+    return row;
+  };
   std::uint64_t shaded = 0;
   std::vector<std::pair<double, double>> runs;
-  for (const std::size_t i : tree.find("rect", "u")) {
-    const double x = number(tree.elements[i].attribute("x"));
-    const double width = number(tree.elements[i].attribute("width"));
-    const double y = number(tree.elements[i].attribute("y"));
-    for (unsigned bit = 0; bit < reg.size; ++bit) {
-      const double left = x0 + column(bit) * cell;
-      const unsigned row = (reg.size - 1 - bit) / rowBits;
-      const double rowTop = number(tree.elements[rowsOfNumbers[row]].attribute("y"));
-      const double nextTop = row + 1 < rowsOfNumbers.size()
-                                 ? number(tree.elements[rowsOfNumbers[row + 1]].attribute("y"))
-                                 : 1e9;
-      if (left >= x && left < x + width && y > rowTop && y < nextTop) {
+  for (const std::size_t i : d.tree.find("rect", "u")) {
+    const auto& u = d.tree.elements[i];
+    const double x = number(u.attribute("x"));
+    const double width = number(u.attribute("width"));
+    const double y = number(u.attribute("y"));
+    for (unsigned bit = 0; bit < d.reg.size; ++bit) {
+      const double left = d.x0 + d.column(bit) * d.cell;
+      if (left >= x && left < x + width && (d.reg.size - 1 - bit) / d.rowBits == rowOf(y)) {
         shaded |= std::uint64_t{1} << bit;
       }
     }
     runs.emplace_back(y, x);
     runs.emplace_back(y, x + width);
   }
-  EXPECT_EQ(shaded, uncovered);
+  const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, d.reg.size}.maxValue();
+  EXPECT_EQ(shaded, all & ~d.reg.fieldBits());
   std::ranges::sort(runs);
   EXPECT_EQ(std::ranges::adjacent_find(runs), runs.end()) << "two runs of shading that touch";
+}
 
-  // Names in the boxes: whole, or cut short with an ellipsis under a
-  // <title> of the whole name.
+// Names in the boxes: whole, or cut short with an ellipsis under a
+// <title> of the whole name; one for each box.
+void expectNames(const Drawn& d, std::span<const regmap::Field* const> fields) {
   std::vector<std::string> names;
-  for (const std::size_t i : tree.find("text", "c")) {
-    const std::string shown = tree.elements[i].text;
-    const auto& parent = tree.elements[tree.elements[i].parent];
+  for (const std::size_t i : d.tree.find("text", "c")) {
+    const std::string shown = d.tree.elements[i].text;
+    const auto& parent = d.tree.elements[d.tree.elements[i].parent];
     std::string whole = shown;
     if (parent.name == "g" && parent.attribute("class").empty()) {  // a box with a <title>
       const auto title = std::ranges::find_if(
-          parent.children, [&](std::size_t c) { return tree.elements[c].name == "title"; });
+          parent.children, [&d](std::size_t c) { return d.tree.elements[c].name == "title"; });
       ASSERT_NE(title, parent.children.end());
-      whole = tree.elements[*title].text;
+      whole = d.tree.elements[*title].text;
       ASSERT_TRUE(shown.ends_with("\u2026")) << shown;
       EXPECT_TRUE(whole.starts_with(shown.substr(0, shown.size() - 3))) << shown << " " << whole;
     }
     names.push_back(whole);
   }
-  std::vector<std::string> expectedNames;
+  std::vector<std::string> expected;
   for (const regmap::Field* f : fields) {
-    const Span span = clipped(*f, reg.size);
+    const Span span = clipped(*f, d.reg.size);
     if (!span.any) continue;
     const unsigned rows =
-        (reg.size - 1 - span.low) / rowBits - (reg.size - 1 - span.high) / rowBits + 1;
-    for (unsigned r = 0; r < rows; ++r) expectedNames.push_back(visible(f->name));
+        (d.reg.size - 1 - span.low) / d.rowBits - (d.reg.size - 1 - span.high) / d.rowBits + 1;
+    for (unsigned r = 0; r < rows; ++r) expected.push_back(visible(f->name));
   }
   std::ranges::sort(names);
-  std::ranges::sort(expectedNames);
-  EXPECT_EQ(names, expectedNames);
+  std::ranges::sort(expected);
+  EXPECT_EQ(names, expected);
+}
 
-  // Each field's value once, as the report shows it, and the name of that
-  // value for each field whose values have names.
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const regmap::Field& f = *fields[i];
-    std::vector<std::string> values;
-    std::vector<std::string> valueNames;
-    for (const std::size_t v : tree.find("text", "v")) {
-      if (tree.elements[v].attribute("data-f") == std::to_string(i)) {
-        values.push_back(tree.elements[v].text);
-      }
-    }
-    for (const std::size_t e : tree.find("tspan", "e")) {
-      if (tree.elements[e].attribute("data-f") == std::to_string(i)) {
-        valueNames.push_back(tree.elements[e].text);
-      }
-    }
-    const std::vector<std::string> expected{regmap::valueText(f, f.extract(word))};
-    EXPECT_EQ(values, clipped(f, reg.size).any ? expected : std::vector<std::string>{}) << f.name;
+// Everything the drawing of `reg` holding `word` must show: the title,
+// the bits, the boxes and shading, the names, and each field's value
+// once, as the report shows it, and the name of that value, as the report
+// gives it, for each field whose values have names.
+void expectDrawing(const regmap::Register& reg, std::uint64_t word) {
+  const std::string svg = draw(reg, word);
+  Drawn d{reg, word, parseXml(svg)};
+  ASSERT_EQ(d.tree.error, "") << "line " << d.tree.line << ":\n" << svg;
+  const auto& root = d.tree.elements.front();
+  ASSERT_EQ(root.name, "svg");
+  EXPECT_EQ(root.attribute("viewBox"),
+            "0 0 " + root.attribute("width") + " " + root.attribute("height"));
+  EXPECT_EQ(draw(reg, word), svg) << "the same input gives the same bytes";
+  d.rowBits = std::min(reg.size, 32U);
+  d.x0 = number(root.attribute("data-x"));
+  d.cell = number(root.attribute("data-c"));
+
+  EXPECT_EQ(d.tree.allText(d.tree.find("tspan", "p").at(0)), visible(reg.path));
+  EXPECT_EQ(d.tree.allText(d.tree.find("tspan", "a").at(0)),
+            hex(reg.address, reg.address > 0xFFFFFFFF ? 16 : 8));
+  EXPECT_EQ(d.tree.allText(d.tree.find("tspan", "w").at(0)), hex(word, reg.size / 4));
+  expectNumbersAndBits(d);
+  const regmap::RegisterReport report(reg);
+  expectBoxes(d, report.fields());
+  expectShading(d);
+  expectNames(d, report.fields());
+  for (std::size_t i = 0; i < report.fields().size(); ++i) {
+    const regmap::Field& f = *report.fields()[i];
+    const std::vector<std::string> value{regmap::valueText(f, f.extract(word))};
+    EXPECT_EQ(d.texts("text", "v", i),
+              clipped(f, reg.size).any ? value : std::vector<std::string>{})
+        << f.name;
     const regmap::EnumSet* set = f.readValues();
-    if (set == nullptr || set->values.empty()) {
-      EXPECT_TRUE(valueNames.empty()) << f.name;
-    } else {
-      const std::string_view name = report.valueName(i, word);
-      EXPECT_EQ(valueNames, std::vector<std::string>{name.empty() ? "\u2013" : visible(name)});
-    }
+    const std::string_view name = report.valueName(i, word);
+    EXPECT_EQ(d.texts("tspan", "e", i),
+              set == nullptr || set->values.empty()
+                  ? std::vector<std::string>{}
+                  : std::vector<std::string>{name.empty() ? "\u2013" : visible(name)})
+        << f.name;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "regmap/markup.hpp"
 
@@ -17,7 +18,7 @@ struct Escape {
 };
 
 TEST(Markup, EscapesWhatMarkupAndTheReaderWouldMisread) {
-  const Escape cases[] = {
+  const std::vector<Escape> cases{
       {"PLAIN_name 42", "PLAIN_name 42", "PLAIN_name 42"},
       {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;",
        "<script>alert(1)</script>"},

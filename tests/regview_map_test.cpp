@@ -913,7 +913,7 @@ TEST(RegviewSvg, DrawsTheWordThatTheOperandsMake) {
     std::string address;  // empty: none drawn
     std::string word;
   };
-  const Drawn cases[] = {
+  const std::vector<Drawn> cases{
       {onMap({"UART0.CTRL", "0xC007", "EN=0", "--svg"}), "UART0.CTRL", "0x40004004", "0xC006"},
       {onMap({"--svg", "GPIOA.MODER"}), "GPIOA.MODER", "0x48000000", "0x000000A4"},
       {onMap({"TIM.STAMP", "word=0x8000000000000001", "--svg"}), "TIM.STAMP", "0x40010020",

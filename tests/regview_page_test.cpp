@@ -43,7 +43,7 @@ TEST(PageSha256, GivesTheDigestsOfTheStandardsExamples) {
     std::string message;
     std::string digest;
   };
-  const Example examples[] = {
+  const std::vector<Example> examples{
       {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
       {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
@@ -63,6 +63,7 @@ TEST(PageSha256, GivesTheDigestsOfTheStandardsExamples) {
 }
 
 // The text of each element `tag` of the page.
+// NOLINTNEXTLINE(*-swappable-parameters): a page, and a tag in it
 std::vector<std::string> contentsOf(const std::string& page, const std::string& tag) {
   std::vector<std::string> found;
   const std::string open = "<" + tag + ">";

@@ -63,9 +63,12 @@ inline XmlTree parseXml(std::string_view text) {
         auto& b = *static_cast<Builder*>(data);
         XmlElement element;
         element.name = name;
+        // expat's attributes: name, value, name, value..., then a null.
+        // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
           element.attributes.emplace(a[0], a[1]);
         }
+        // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         const std::size_t index = b.tree.elements.size();
         element.parent = b.open.empty() ? index : b.open.back();
         if (!b.open.empty()) b.tree.elements[b.open.back()].children.push_back(index);

@@ -28,7 +28,7 @@ constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 void appendNumber(std::string& out, std::uint64_t n) {
   std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
   out.append(digits.data(), end);
 }
 
@@ -36,7 +36,7 @@ void appendNumber(std::string& out, std::uint64_t n) {
 // reads them back.
 std::string digitsOf(std::uint64_t n) {
   std::array<char, 16> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16).ptr;
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16).ptr;
   std::string text(digits.data(), end);
   for (char& c : text) c = c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
   return text;
@@ -171,12 +171,17 @@ class Page {
 
   void head(std::string& out) const {
     const std::string style = pageStyle();
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; ";
-    out += "script-src 'sha256-" + base64(sha256(assets::pageScript)) + "'; ";
-    out += "style-src 'sha256-" + base64(sha256(style)) + "'; ";
-    out += "base-uri 'none'; form-action 'none'; require-trusted-types-for 'script'\">\n";
-    out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    out += R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'sha256-)";
+    out += base64(sha256(assets::pageScript));
+    out += "'; style-src 'sha256-";
+    out += base64(sha256(style));
+    out += R"('; base-uri 'none'; form-action 'none'; require-trusted-types-for 'script'">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>)";
     append(out, device_.name());
     out += " registers</title>\n<style>";
     out += style;

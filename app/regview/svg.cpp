@@ -8,9 +8,11 @@ namespace regview {
 
 namespace {
 
+constexpr std::size_t kConfigFieldCount = Reg::rows.size();
+
 constexpr auto kConfigFields = [] {
-  std::array<regmap::Field, Reg::rows.size()> fields{};
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  std::array<regmap::Field, kConfigFieldCount> fields{};
+  for (std::size_t i = 0; i != kConfigFieldCount; ++i) {
     fields[i].name = Reg::rows[i].name;
     fields[i].lsb = Reg::rows[i].lsb;
     fields[i].width = Reg::rows[i].width;

@@ -50,20 +50,15 @@ constexpr std::string_view kStyle =
     ".rv .v,.rv .e{fill:#0550ae}";
 
 // Appends a length in pixels, from tenths.
-// Writes a length in pixels, from tenths, at `at`, which has room for 14
-// characters; returns where it ends.
-char* writeLength(char* at, int tenths) {
-  at = std::to_chars(at, at + 12, tenths / 10).ptr;
-  if (tenths % 10 != 0) {
-    *at++ = '.';
-    *at++ = static_cast<char>('0' + tenths % 10);
-  }
-  return at;
-}
-
+// Appends a length in pixels, from tenths.
 void appendLength(std::string& out, int tenths) {
-  std::array<char, 16> text{};
-  out.append(text.data(), writeLength(text.data(), tenths));
+  std::array<char, 16> digits{};
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), tenths / 10).ptr;
+  out.append(digits.data(), end);
+  if (tenths % 10 != 0) {
+    out += '.';
+    out += static_cast<char>('0' + tenths % 10);
+  }
 }
 
 // The width of a text in characters of the monospace font: one for each
@@ -280,15 +275,11 @@ class Drawing {
 
   // Appends ` NAME="LENGTH"`, the length given in tenths of a pixel.
   void attribute(std::string_view name, int tenths) {
-    std::array<char, 40> text{};  // the names are this file's own, all short
-    char* at = text.data();
-    *at++ = ' ';
-    at = std::ranges::copy(name.substr(0, 20), at).out;
-    *at++ = '=';
-    *at++ = '"';
-    at = writeLength(at, tenths);
-    *at++ = '"';
-    out_.append(text.data(), at);
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    appendLength(out_, tenths);
+    out_ += '"';
   }
 
   void open() {
@@ -372,7 +363,7 @@ class Drawing {
   // Ticks between the `cells` bits from `x` on, in the bits part of a box
   // whose bits begin at `y`: one dashed line across, each dash a tick as
   // tall as the line is wide (see bits()).
-  void ticks(int x, unsigned cells, int y) {
+  void ticks(int x, unsigned cells, int y) {  // NOLINT(*-swappable-parameters): x, then y
     if (cells < 2) return;
     ticks_ += 'M';
     appendLength(ticks_, x + cell_ - 5);
@@ -384,11 +375,12 @@ class Drawing {
 
   // The word's bits of `mask` in one row and lane, in their boxes, whose
   // bits begin at `y`; and the ticks of the lane's boxes.
+  // NOLINTNEXTLINE(*-swappable-parameters): a row, its bits, where they are
   void bits(unsigned row, std::uint64_t mask, int y) {
     if (!ticks_.empty()) {
-      out_ += "<path class=\"k\" stroke-dasharray=\"1 ";
+      out_ += R"(<path class="k" stroke-dasharray="1 )";
       appendLength(out_, cell_ - 10);
-      out_ += "\" d=\"";
+      out_ += R"(" d=")";
       out_ += ticks_;
       out_ += "\"/>\n";
       ticks_.clear();
@@ -405,7 +397,7 @@ class Drawing {
       }
       text += ((word_ >> bit) & 1U) != 0 ? '1' : '0';
     }
-    std::string attributes = " data-m=\"";
+    std::string attributes = R"( data-m=")";
     appendHex(attributes, mask, 16);
     attributes.erase(attributes.size() - 18, 2);  // the digits alone
     attributes += '"';
@@ -431,18 +423,7 @@ class Drawing {
       const int boxTop = laneTops[lane];
       std::uint64_t shown = 0;
       if (lane == 0) {
-        // Runs of bits of no field, shaded.
-        const std::uint64_t free = uncovered_ & rowMask(row);
-        for (unsigned bit = topBit(row) + 1; bit-- > topBit(row) + 1 - rowBits_;) {
-          if (((free >> bit) & 1U) == 0) continue;
-          unsigned low = bit;
-          while (low > topBit(row) + 1 - rowBits_ && ((free >> (low - 1)) & 1U) != 0) --low;
-          rect("u", left(bit, row), boxTop, static_cast<int>(bit - low + 1) * cell_,
-               names + kBitsHeight);
-          out_ += '\n';
-          ticks(left(bit, row), bit - low + 1, boxTop + names);
-          bit = low;
-        }
+        shade(row, boxTop, names);
         shown = rowMask(row);
       }
       for (const Box& box : boxes_) {
@@ -455,18 +436,38 @@ class Drawing {
     out_ += "</g>\n";
     for (const Box& box : boxes_) {
       if (rowOf(box) != row || !box.showsValue) continue;
-      const int x = (left(box.high, row) + left(box.low, row) + cell_) / 2;
-      const int valueTop = laneTops[box.lane] + nameHeights_[row * lanes_ + box.lane] + kBitsHeight;
-      out_ += "<text class=\"v\"";
-      markup::appendAttribute(out_, "data-f", box.field);
-      attribute("x", x);
-      attribute("y", valueTop + 125);
-      out_ += '>';
-      const Field& f = *fields_[box.field];
-      out_ += valueText(f, f.extract(word_));
-      out_ += "</text>\n";
+      value(box, laneTops[box.lane] + nameHeights_[row * lanes_ + box.lane] + kBitsHeight);
     }
     return top;
+  }
+
+  // The runs of a row's bits that no field covers, shaded, in boxes whose
+  // top is `top` and whose names would take `names`.
+  void shade(unsigned row, int top, int names) {
+    const unsigned bottom = topBit(row) + 1 - rowBits_;
+    const std::uint64_t free = uncovered_ & rowMask(row);
+    for (unsigned bit = topBit(row) + 1; bit-- > bottom;) {
+      if (((free >> bit) & 1U) == 0) continue;
+      unsigned low = bit;
+      while (low > bottom && ((free >> (low - 1)) & 1U) != 0) --low;
+      rect("u", left(bit, row), top, static_cast<int>(bit - low + 1) * cell_, names + kBitsHeight);
+      out_ += '\n';
+      ticks(left(bit, row), bit - low + 1, top + names);
+      bit = low;
+    }
+  }
+
+  // A field's value, under its box, whose bottom is `bottom`.
+  void value(const Box& box, int bottom) {
+    const auto row = static_cast<unsigned>(rowOf(box));
+    out_ += "<text class=\"v\"";
+    markup::appendAttribute(out_, "data-f", box.field);
+    attribute("x", (left(box.high, row) + left(box.low, row) + cell_) / 2);
+    attribute("y", bottom + 125);
+    out_ += '>';
+    const Field& f = *fields_[box.field];
+    out_ += valueText(f, f.extract(word_));
+    out_ += "</text>\n";
   }
 
   void drawBox(const Box& box, int top, int names) {
@@ -483,7 +484,7 @@ class Drawing {
     const int cx = x + width / 2;
     if (box.upright) {
       const int cy = top + names / 2;
-      out_ += "<text class=\"c\" transform=\"rotate(-90 ";
+      out_ += R"(<text class="c" transform="rotate(-90 )";
       appendLength(out_, cx);
       out_ += ' ';
       appendLength(out_, cy);

@@ -93,6 +93,7 @@ void append(std::string& out, std::string_view text) { appendText(out, text, tru
 
 void appendVisible(std::string& out, std::string_view text) { appendText(out, text, false); }
 
+// NOLINTNEXTLINE(*-swappable-parameters): a name, then its value
 void appendAttribute(std::string& out, std::string_view name, std::string_view value) {
   out += ' ';
   out += name;
@@ -103,7 +104,7 @@ void appendAttribute(std::string& out, std::string_view name, std::string_view v
 
 void appendAttribute(std::string& out, std::string_view name, std::uint64_t value) {
   std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
   appendAttribute(out, name, std::string_view(digits.data(), end));
 }
 

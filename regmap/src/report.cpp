@@ -37,6 +37,7 @@ unsigned longestName(const EnumSet* set) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(*-swappable-parameters): a value, then its digits
 void appendHex(std::string& out, std::uint64_t value, unsigned digits) {
   out += "0x";
   const std::size_t at = out.size();
