@@ -20,7 +20,12 @@
   };
   const pathOf = (link) => decode(link.getAttribute('href').slice(1));
   const paths = links.map(pathOf);
-  const byPath = new Map(links.map((link, i) => [paths[i], link]));
+  // Of two registers of one path (a flaw some files have), the first, as
+  // regview takes it.
+  const byPath = new Map();
+  links.forEach((link, i) => {
+    if (!byPath.has(paths[i])) byPath.set(paths[i], link);
+  });
   const lowerPaths = paths.map((p) => p.toLowerCase());
 
   const big = (digits) => BigInt('0x' + digits);

@@ -102,8 +102,10 @@ const step = (i) => {
     step(i + 1);
     return;
   }
+  const hash = '#' + encodeURIComponent(path) + (word === null ? '' : '=' + word);
+  if (location.hash === hash) { out.push(collect()); step(i + 1); return; }  // shown already
   window.addEventListener('hashchange', () => { out.push(collect()); step(i + 1); }, {once: true});
-  location.hash = encodeURIComponent(path) + (word === null ? '' : '=' + word);
+  location.hash = hash;
 };
 step(0);
 """
@@ -459,7 +461,11 @@ class PageTest(unittest.TestCase):
                 self.assertFalse(dark(shot.getpixel((x, y))), (kind, x))
 
     def test_no_name_leaves_its_box_and_every_text_is_legible(self):
-        for name in (ARGS.large, svd("drawing.svd"), svd("markup.svd"), svd("regview.svd"), ARGS.uart):
+        # The page of every test file, of the large one and of the firmware's.
+        files = sorted(os.path.join(ARGS.svd_dir, f) for f in os.listdir(ARGS.svd_dir)
+                       if f.endswith(".svd"))
+        self.assertGreater(len(files), 10)
+        for name in files + [ARGS.large, ARGS.uart]:
             self.open(page_of(name))
             # The first register of each shape.
             firsts = self.browser.run("""

@@ -1,13 +1,18 @@
 // libFuzzer target for the SVD loader: any input either loads or is
 // refused with a message, never a crash, a hang or a sanitizer report; a
 // loaded device finds each register by its path, the first ones by their
-// address too, and their reports fit the room they ask for.
+// address too, their reports fit the room they ask for, and their drawings
+// are well-formed XML, whatever names the file gives.
+#include <expat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "regmap/diagram.hpp"
 #include "regmap/load.hpp"
 #include "regmap/report.hpp"
 
@@ -15,6 +20,14 @@ namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
+}
+
+bool wellFormed(std::string_view xml) {
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const bool parsed =
+      XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) != XML_STATUS_ERROR;
+  XML_ParserFree(parser);
+  return parsed;
 }
 
 }  // namespace
@@ -42,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{0x5A5A5A5A}}) {
       check(report.write(word, text) <= text.size());
     }
+    std::string drawing;
+    regmap::appendDiagram(drawing, reg, ~std::uint64_t{0});
+    check(wellFormed(drawing));
   }
   return 0;
 }
