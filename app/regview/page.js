@@ -88,6 +88,11 @@
   // The templates that follow the script are read after it runs: a
   // register whose template is still to come is shown once they are all in.
   function whenRead(action) {
+    shown = null;
+    if (document.readyState !== 'loading') {
+      view.textContent = 'This page has no template for that register.';
+      return;
+    }
     view.textContent = 'Reading the page\u2026';
     document.addEventListener('DOMContentLoaded', action, { once: true });
   }
