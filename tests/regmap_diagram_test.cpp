@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "regmap/diagram.hpp"
+#include "regmap/display.hpp"
 #include "regmap/load.hpp"
 #include "regmap/markup.hpp"
 #include "regmap/report.hpp"
@@ -34,7 +35,7 @@ regmap::Device load(const std::string& path) {
 std::string draw(const regmap::Register& reg, std::uint64_t word,
                  const regmap::DiagramOptions& options = {}) {
   std::string out;
-  regmap::appendDiagram(out, reg, word, options);
+  regmap::appendDiagram(out, regmap::RegisterReport(reg), word, options);
   return out;
 }
 
@@ -44,11 +45,8 @@ std::string hex(std::uint64_t value, unsigned digits) {
   return text;
 }
 
-std::string visible(std::string_view name) {
-  std::string text;
-  regmap::markup::appendVisible(text, name);
-  return text;
-}
+// A name as a drawing shows it, which is as a terminal is shown it.
+std::string visible(std::string_view name) { return regmap::displayed(name); }
 
 double number(const std::string& text) { return std::stod(text); }
 
@@ -251,8 +249,9 @@ void expectDrawing(const regmap::Register& reg, std::uint64_t word) {
     EXPECT_EQ(d.texts("text", "v", i),
               clipped(f, reg.size).any ? value : std::vector<std::string>{})
         << f.name;
-    const regmap::EnumSet* set = f.readValues();
-    const std::string_view name = report.valueName(i, word);
+    // The report's name, raw, as the drawing shows it.
+    const regmap::EnumSet* set = f.shownValues();
+    const std::string name = report.fileValueName(i, word);
     EXPECT_EQ(d.texts("tspan", "e", i),
               set == nullptr || set->values.empty()
                   ? std::vector<std::string>{}

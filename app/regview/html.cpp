@@ -11,6 +11,7 @@
 #include "map_views.hpp"
 #include "page_assets.hpp"
 #include "regmap/diagram.hpp"
+#include "regmap/display.hpp"
 #include "regmap/markup.hpp"
 #include "regmap/report.hpp"
 #include "sha256.hpp"
@@ -153,7 +154,6 @@ class Page {
   // Each register's shape, in the order of their first registers.
   void shapes() {
     std::unordered_map<ShapeKey, std::size_t, ShapeHash> known;
-    std::string path;
     for (const regmap::Peripheral* p : peripherals_) {
       for (const regmap::Register& r : registersOf(*p)) {
         const ShapeKey key{r.definition, r.size,      r.access,
@@ -161,10 +161,11 @@ class Page {
         const auto [it, added] = known.try_emplace(key, shapes_.size());
         if (added) shapes_.push_back({&r});
         shapeOf_.push_back(it->second);
-        path.clear();
-        regmap::markup::appendVisible(path, r.path);
+        // As wide as it shows, at most: a character takes at most its bytes.
+        const std::size_t shown =
+            regmap::displaysAsIs(r.path) ? r.path.size() : regmap::displayed(r.path).size();
         Shape& shape = shapes_[it->second];
-        shape.pathRoom = std::max(shape.pathRoom, path.size());
+        shape.pathRoom = std::max(shape.pathRoom, shown);
       }
     }
   }
@@ -242,7 +243,7 @@ class Page {
   // drawing and the table of fields.
   void shape(std::string& out, std::size_t index) const {
     const regmap::Register& r = *shapes_[index].first;
-    const std::vector<const regmap::Field*> fields = regmap::reportOrder(r);
+    const regmap::RegisterReport report(r);
     const std::uint64_t word = r.resetValue;
     out += "<template id=\"s";
     out += std::to_string(index);
@@ -270,21 +271,28 @@ class Page {
       append(out, r.description);
       out += "</p>\n";
     }
-    regmap::appendDiagram(out, r, word, {.standalone = false, .pathRoom = shapes_[index].pathRoom});
-    if (!fields.empty()) {
+    regmap::appendDiagram(out, report, word,
+                          {.standalone = false, .pathRoom = shapes_[index].pathRoom});
+    if (!report.fields().empty()) {
       out += "<table><tbody>\n";
-      for (const regmap::Field* f : fields) field(out, *f, word);
+      for (std::size_t i = 0; i < report.fields().size(); ++i) field(out, report, i, word);
       out += "</tbody></table>\n";
     }
     out += "</template>\n";
   }
 
   // A field's row: its facts, its value and the name of it, the names to
-  // write, and its description with the sets of named values.
-  static void field(std::string& out, const regmap::Field& f, std::uint64_t word) {
+  // write, and its description with the sets of named values; for the
+  // script, its bits, whether its value takes the names of all the
+  // patterns that match it (data-j), and the set its values are named from
+  // (class "r").
+  static void field(std::string& out, const regmap::RegisterReport& report, std::size_t i,
+                    std::uint64_t word) {
+    const regmap::Field& f = *report.fields()[i];
     out += "<tr";
     appendAttribute(out, "data-l", f.lsb);
     appendAttribute(out, "data-w", f.width);
+    if (f.width <= regmap::RegisterReport::joinedPatternBits) out += " data-j=\"\"";
     out += "><th>";
     append(out, f.name);
     out += "</th><td>[";
@@ -304,9 +312,9 @@ class Page {
     out += "</td><td class=\"x\">";
     out += regmap::valueText(f, f.extract(word));
     out += "</td><td class=\"e\">";
-    append(out, regmap::readName(f, f.extract(word)));
+    append(out, report.fileValueName(i, word));
     out += "</td><td>";
-    const regmap::EnumSet* read = f.readValues();
+    const regmap::EnumSet* read = f.shownValues();
     const regmap::EnumSet* written = f.writeValues();
     if (written != nullptr) options(out, f, *written);
     out += "</td><td>";

@@ -15,8 +15,9 @@
 
 namespace regview {
 
-// A named value of a field of `width` bits in decimal, or, where some of
-// its bits may be anything, as SVD writes it: #, then each bit 0, 1 or x.
+// A named value of a field of `width` bits in the radix the report shows
+// the field in, or, where some of its bits may be anything, as SVD writes
+// it: #, then each bit 0, 1 or x.
 std::string valuePattern(const regmap::EnumValue& v, unsigned width);
 
 class MapViews {
@@ -43,6 +44,13 @@ class MapViews {
   [[nodiscard]] std::uint64_t read(Value v, Target t) const noexcept;
   [[nodiscard]] bool hex(Target t) const noexcept;
   [[nodiscard]] std::string note(Target t) const;
+  // The same facts as JSON members, each after ", ".
+  [[nodiscard]] std::string jsonNote(Target t) const;
+  // A field's description as the file gives it, or empty.
+  [[nodiscard]] std::string_view description(Target t) const noexcept;
+  // The name of the value that view `t` holds in `v`, as the report shows it.
+  [[nodiscard]] std::string_view shownValueName(Target t, Value v) const noexcept;
+  [[nodiscard]] static constexpr std::uint64_t wordOf(Value v) noexcept { return v; }
   [[nodiscard]] std::string_view fieldsCommand() const noexcept { return fieldsCommand_; }
 
   // The names of a field's values for writing, in the file's order.

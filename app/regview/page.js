@@ -44,18 +44,23 @@
   const valueText = (field, v) =>
     field.width > 3 ? hex(v, Math.ceil(field.width / 4)) : v.toString();
 
-  // The name of a value read: the first named value that matches it in
-  // the bits it cares about, else the first default; '' if none.
+  // The name a value is shown with, as regview's report gives it: those of
+  // the values that are it exactly, joined by '|' in the file's order, then
+  // those of the patterns (values with bits that may be anything) that
+  // match it: all of them, joined after, in a field that joins them
+  // (data-j), else the first alone, and only if no exact value names it;
+  // else the first default's; '' if none.
   function nameOf(field, v) {
-    let fallback = null;
+    const names = [];
+    for (const e of field.read) if (e.exact && (e.value & field.max) === v) names.push(e.name);
     for (const e of field.read) {
-      if (e.isDefault) {
-        if (fallback === null) fallback = e.name;
-      } else if ((v & e.care) === (e.value & e.care)) {
-        return e.name;
-      }
+      if (!e.pattern || (v & e.care) !== (e.value & e.care)) continue;
+      if (!field.joins && names.length > 0) break;
+      names.push(e.name);
     }
-    return fallback ?? '';
+    if (names.length > 0) return names.join('|');
+    const fallback = field.read.find((e) => e.isDefault);
+    return fallback ? fallback.name : '';
   }
 
   // The fields of a register, from its table, and where the drawing shows them.
@@ -63,16 +68,27 @@
     const inDrawing = (selector, i) => Array.from(svg.querySelectorAll(`${selector}[data-f="${i}"]`));
     return Array.from(content.querySelectorAll('tbody tr'), (row, i) => {
       const width = Number(row.dataset.w);
-      const read = Array.from(row.querySelectorAll('ul.r > li'), (item) => ({
-        value: big(item.dataset.v),
-        care: item.dataset.c === undefined ? ones(64) : big(item.dataset.c),
-        isDefault: item.dataset.d !== undefined,
-        name: item.children[1].textContent,
-      }));
+      const max = ones(width);
+      const read = Array.from(row.querySelectorAll('ul.r > li'), (item) => {
+        const value = big(item.dataset.v);
+        const care = item.dataset.c === undefined ? ones(64) : big(item.dataset.c);
+        const isDefault = item.dataset.d !== undefined;
+        // A value with bits past the field is never read.
+        const named = !isDefault && (value & care & ~max) === 0n;
+        return {
+          value,
+          care,
+          isDefault,
+          exact: named && (care & max) === max,
+          pattern: named && (care & max) !== max,
+          name: item.children[1].textContent,
+        };
+      });
       return {
         lsb: BigInt(row.dataset.l),
         width,
-        max: ones(width),
+        max,
+        joins: row.dataset.j !== undefined,
         read,
         select: row.querySelector('select'),
         value: row.querySelector('.x'),

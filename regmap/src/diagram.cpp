@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
 #include <vector>
 
+#include "regmap/display.hpp"
 #include "regmap/markup.hpp"
-#include "regmap/report.hpp"
 
 namespace regmap {
 
@@ -147,10 +148,12 @@ struct Box {
 
 class Drawing {
  public:
-  Drawing(std::string& out, const Register& reg, std::uint64_t word, const DiagramOptions& options)
+  Drawing(std::string& out, const RegisterReport& report, std::uint64_t word,
+          const DiagramOptions& options)
       : out_{out},
-        reg_{reg},
-        fields_{reportOrder(reg)},
+        report_{report},
+        reg_{report.reg()},
+        fields_{report.fields()},
         word_{word},
         options_{options},
         rowBits_{std::min(reg_.size, 32U)},
@@ -212,13 +215,33 @@ class Drawing {
     uncovered_ = cfgreg::BitRange<std::uint64_t>{0, reg_.size}.maxValue() & ~reg_.fieldBits();
   }
 
+  // The widest name that field `i` can show for a value, as the report
+  // names it (joined names too), or the dash for none; 0 for a field whose
+  // values have no names.
+  [[nodiscard]] std::size_t longestValueName(std::size_t i) const {
+    const Field& f = *fields_[i];
+    const EnumSet* set = f.shownValues();
+    if (set == nullptr || set->values.empty()) return 0;
+    const auto nameOf = [&](std::uint64_t value) {
+      return widthOf(report_.valueName(i, f.lsb < 64 ? value << f.lsb : 0));
+    };
+    std::size_t longest = widthOf(kNoName);
+    const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
+    for (const EnumValue& v : set->values) {
+      longest = std::max({longest, widthOf(displayed(v.name)), nameOf(v.value & all)});
+    }
+    if (f.width <= RegisterReport::joinedPatternBits) {  // names of patterns join
+      for (std::uint64_t value = 0; value <= all; ++value)
+        longest = std::max(longest, nameOf(value));
+    }
+    return longest;
+  }
+
   // How each name is written, and the height of each row's lanes.
   void measure() {
     nameHeights_.assign(static_cast<std::size_t>(rows_) * lanes_, kNameHeight);
-    std::string visible;
     for (Box& box : boxes_) {
-      visible.clear();
-      markup::appendVisible(visible, fields_[box.field]->name);
+      const std::string_view visible = report_.fieldName(box.field);  // as a terminal shows it
       const int width = static_cast<int>(box.high - box.low + 1) * cell_;
       const auto across = static_cast<std::size_t>(std::max(0, width - 2 * kPad) / kChar);
       const std::size_t needed = widthOf(visible);
@@ -232,22 +255,13 @@ class Drawing {
       }
     }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      const EnumSet* set = fields_[i]->readValues();
-      if (set == nullptr || set->values.empty()) continue;
-      visible.clear();
-      markup::appendVisible(visible, fields_[i]->name);
-      std::size_t longest = widthOf(kNoName);
-      for (const EnumValue& v : set->values) {
-        std::string name;
-        markup::appendVisible(name, v.name);
-        longest = std::max(longest, widthOf(name));
-      }
+      const std::size_t longest = longestValueName(i);
+      if (longest == 0) continue;
       legend_.push_back(i);
-      legendWidth_ =
-          std::max(legendWidth_, static_cast<int>(widthOf(visible) + 2 + longest) * kChar);
+      const std::size_t line = widthOf(report_.fieldName(i)) + 2 + longest;
+      legendWidth_ = std::max(legendWidth_, static_cast<int>(line) * kChar);
     }
-    std::string path;
-    markup::appendVisible(path, reg_.path);
+    const std::string path = displayed(reg_.path);
     const std::size_t titleChars = std::max(widthOf(path), options_.pathRoom) +
                                    (options_.address ? 4 + 2 + 18 : 0) + 3 + 2 + reg_.size / 4;
     width_ =
@@ -518,15 +532,16 @@ class Drawing {
       out_ += ": <tspan class=\"e\"";
       markup::appendAttribute(out_, "data-f", i);
       out_ += '>';
-      const std::string_view name = readName(*fields_[i], fields_[i]->extract(word_));
+      const std::string_view name = report_.valueName(i, word_);  // shown as a terminal shows it
       markup::append(out_, name.empty() ? kNoName : name);
       out_ += "</tspan></text>\n";
     }
   }
 
   std::string& out_;
+  const RegisterReport& report_;
   const Register& reg_;
-  std::vector<const Field*> fields_;  // in the report's order
+  std::span<const Field* const> fields_;  // in the report's order
   std::uint64_t word_;
   const DiagramOptions& options_;
   unsigned rowBits_;
@@ -548,9 +563,9 @@ class Drawing {
 
 std::string_view diagramStyle() noexcept { return kStyle; }
 
-void appendDiagram(std::string& out, const Register& reg, std::uint64_t word,
+void appendDiagram(std::string& out, const RegisterReport& report, std::uint64_t word,
                    const DiagramOptions& options) {
-  Drawing(out, reg, word, options).draw();
+  Drawing(out, report, word, options).draw();
 }
 
 }  // namespace regmap

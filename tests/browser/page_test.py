@@ -44,13 +44,17 @@ def svd(name):
     return os.path.join(ARGS.svd_dir, name)
 
 
+PAGES = {}
+
+
 def page_of(svd_file):
-    """The page of a file, written once into the work folder."""
-    out = os.path.join(ARGS.work, os.path.basename(svd_file) + ".html")
-    if not os.path.exists(out):
+    """The page of a file, written into the work folder once a run."""
+    if svd_file not in PAGES:
+        out = os.path.join(ARGS.work, os.path.basename(svd_file) + ".html")
         with open(out, "w", encoding="utf-8") as page:
             page.write(regview("--svd", svd_file, "--html"))
-    return out
+        PAGES[svd_file] = out
+    return PAGES[svd_file]
 
 
 def registers_of(svd_file):
@@ -236,12 +240,19 @@ class PageTest(unittest.TestCase):
         # Random registers, ten random words each: the first by the address,
         # the others typed; a fifth of the words with few bits set, where
         # named values lie.
+        # And words that show how names join, in drawing.svd: two names of
+        # one value and two patterns in a narrow field, an exact value and
+        # two patterns in a wide one.
+        joined = {svd("drawing.svd"): [("DRAW.R16", 0x0300), ("DRAW.R16", 0x0B00),
+                                       ("DRAW.R64", 0x8001 << 48), ("DRAW.R64", 0x1234 << 48),
+                                       ("DRAW.R64", 0x8003 << 48)]}
         for name, count in ((ARGS.large, 1000), (svd("drawing.svd"), 150),
-                            (svd("regview.svd"), 100), (svd("forms.svd"), 100)):
+                            (svd("regview.svd"), 100), (svd("forms.svd"), 100),
+                            (svd("values.svd"), 100)):
             registers = registers_of(name)
-            cases = []
-            steps = []
-            while len(cases) < count:
+            cases = list(joined.get(name, []))
+            steps = [[path, str(word), False] for path, word in cases]
+            while len(cases) < count + len(joined.get(name, [])):
                 path, _, size = rng.choice(registers)
                 for n in range(10):
                     word = rng.getrandbits(size)

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "regmap/device.hpp"
+#include "regmap/report.hpp"
 
 namespace regmap {
 
@@ -46,9 +46,10 @@ struct DiagramOptions {
 // in a page that holds drawings.
 [[nodiscard]] std::string_view diagramStyle() noexcept;
 
-// Appends the drawing of `reg` holding `word`. Fields are numbered (I) in
-// the report's order (regmap/report.hpp).
-void appendDiagram(std::string& out, const Register& reg, std::uint64_t word,
+// Appends the drawing of `report`'s register holding `word`: its fields
+// in the report's order (numbered I above), their values and the names of
+// those as the report gives them, every name as a terminal is shown it.
+void appendDiagram(std::string& out, const RegisterReport& report, std::uint64_t word,
                    const DiagramOptions& options = {});
 
 }  // namespace regmap

@@ -5,13 +5,11 @@
 //
 //   &, <, >, " and '   become references (&amp; &lt; &gt; &quot; &#39;), so
 //                      that no tag, attribute or "]]>" can appear;
-//   controls           that would not show, or would reorder the text
-//                      around them (C0 and C1 controls, DEL, the Unicode
-//                      direction marks, embeddings, overrides and isolates),
-//                      are written visibly, as \xHH or \uHHHH.
+//   what a terminal    (controls, characters that reorder the text around
+//   is not shown as    them, bytes that are not UTF-8) is written visibly,
+//   it is              \x7F or \u202E, as regmap/display.hpp writes it.
 //
-// Tab, line feed and carriage return pass as they are. The text is taken
-// to be UTF-8, as the loader's is.
+// What markup shows of a text is thus what displayed() shows of it.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +20,6 @@ namespace regmap::markup {
 
 // Appends `text`, escaped, to `out`.
 void append(std::string& out, std::string_view text);
-
-// Appends `text` with only its controls written visibly: what a reader
-// sees of it, to measure or shorten before append() escapes the rest
-// (which leaves what this wrote as it is).
-void appendVisible(std::string& out, std::string_view text);
 
 // Appends ` NAME="VALUE"`, the value escaped, or a number in decimal.
 void appendAttribute(std::string& out, std::string_view name, std::string_view value);
