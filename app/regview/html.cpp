@@ -33,14 +33,17 @@ void appendNumber(std::string& out, std::uint64_t n) {
   out.append(digits.data(), end);
 }
 
-// Upper-case hex digits, as few as the value needs: for the script, which
-// reads them back.
-std::string digitsOf(std::uint64_t n) {
+// Appends ` NAME="DIGITS"`: upper-case hex digits, as few as the value
+// needs, for the script, which reads them back. Nothing in them to escape.
+void appendDigits(std::string& out, std::string_view name, std::uint64_t n) {
   std::array<char, 16> digits{};
   char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n, 16).ptr;
-  std::string text(digits.data(), end);
-  for (char& c : text) c = c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-  return text;
+  for (char& c : std::span(digits.data(), end)) c = c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out.append(digits.data(), end);
+  out += '"';
 }
 
 using regmap::appendHex;
@@ -50,11 +53,12 @@ void appendAddress(std::string& out, std::uint64_t address) {
   appendHex(out, address, address > 0xFFFFFFFF ? 16 : 8);
 }
 
-// "#PATH" for a link: every byte but letters, digits and -._~[] as %XX, so
-// that the fragment reads back whole, '=' and '%' in a path too.
-std::string hrefOf(std::string_view path) {
+// Appends ` href="#PATH"` for a link: every byte but letters, digits and
+// -._~[] as %XX, so that the fragment reads back whole, '=' and '%' in a
+// path too, and nothing is left to escape.
+void appendHref(std::string& out, std::string_view path) {
   static constexpr std::string_view hex = "0123456789ABCDEF";
-  std::string out = "#";
+  out += " href=\"#";
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
@@ -68,7 +72,7 @@ std::string hrefOf(std::string_view path) {
       out += hex[byte & 0xF];
     }
   }
-  return out;
+  out += '"';
 }
 
 // What a register's drawing and table show besides its path and address:
@@ -218,12 +222,11 @@ class Page {
       out += "</span></summary>\n";
       for (const regmap::Register& r : registersOf(*p)) {
         out += "<a";
-        appendAttribute(out, "href", hrefOf(r.path));
+        appendHref(out, r.path);
         appendAttribute(out, "data-s", shapeOf_[index++]);
-        std::string address;
-        appendAddress(address, r.address);
-        appendAttribute(out, "data-a", address);
-        out += '>';
+        out += R"( data-a=")";
+        appendAddress(out, r.address);
+        out += R"(">)";
         // The path within the peripheral, which the summary names.
         std::string_view shown = r.path;
         if (shown.starts_with(p->name) && shown.size() > p->name.size() &&
@@ -243,13 +246,13 @@ class Page {
   // drawing and the table of fields.
   void shape(std::string& out, std::size_t index) const {
     const regmap::Register& r = *shapes_[index].first;
-    const regmap::RegisterReport report(r);
+    const regmap::RegisterReport report(r, regmap::RegisterReport::Use::Names);
     const std::uint64_t word = r.resetValue;
     out += "<template id=\"s";
     out += std::to_string(index);
     out += '"';
     appendAttribute(out, "data-z", r.size);
-    appendAttribute(out, "data-r", digitsOf(word));
+    appendDigits(out, "data-r", word);
     out += ">\n<h2>";
     append(out, r.path);
     out += "</h2>\n<p class=\"m\"><span class=\"a\">";
@@ -312,7 +315,7 @@ class Page {
     out += "</td><td class=\"x\">";
     out += regmap::valueText(f, f.extract(word));
     out += "</td><td class=\"e\">";
-    append(out, report.fileValueName(i, word));
+    append(out, report.valueName(i, word));  // as markup would show the file's
     out += "</td><td>";
     const regmap::EnumSet* read = f.shownValues();
     const regmap::EnumSet* written = f.writeValues();
@@ -343,7 +346,7 @@ class Page {
       if (!any) out += "<select><option value=\"\">\u2013</option>";
       any = true;
       out += "<option";
-      appendAttribute(out, "value", digitsOf(v.value));
+      appendDigits(out, "value", v.value);
       out += '>';
       append(out, v.name);
       out += "</option>";
@@ -355,8 +358,8 @@ class Page {
   // bits that must match if not all, and whether it is the default.
   static void value(std::string& out, const regmap::EnumValue& v, unsigned width) {
     out += "<li";
-    appendAttribute(out, "data-v", digitsOf(v.value));
-    if (v.care != kAllBits) appendAttribute(out, "data-c", digitsOf(v.care));
+    appendDigits(out, "data-v", v.value);
+    if (v.care != kAllBits) appendDigits(out, "data-c", v.care);
     if (v.isDefault) out += " data-d=\"\"";
     out += "><b>";
     out += v.isDefault ? std::string("other") : valuePattern(v, width);

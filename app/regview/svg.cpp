@@ -35,7 +35,8 @@ const regmap::Register& configAsMapRegister() noexcept { return kConfig; }
 
 std::string configDiagram(Reg reg) {
   std::string out;
-  regmap::appendDiagram(out, regmap::RegisterReport(kConfig), reg.word(), {.address = false});
+  regmap::appendDiagram(out, regmap::RegisterReport(kConfig, regmap::RegisterReport::Use::Names),
+                        reg.word(), {.address = false});
   return out;
 }
 

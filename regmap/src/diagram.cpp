@@ -227,12 +227,17 @@ class Drawing {
     };
     std::size_t longest = widthOf(kNoName);
     const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
+    bool patterns = false;
     for (const EnumValue& v : set->values) {
-      longest = std::max({longest, widthOf(displayed(v.name)), nameOf(v.value & all)});
+      const std::size_t own = displaysAsIs(v.name) ? widthOf(v.name) : widthOf(displayed(v.name));
+      longest = std::max({longest, own, nameOf(v.value & all)});
+      patterns = patterns || (!v.isDefault && (v.care & all) != all);
     }
-    if (f.width <= RegisterReport::joinedPatternBits) {  // names of patterns join
-      for (std::uint64_t value = 0; value <= all; ++value)
+    // Where the names of patterns join, any value may show several.
+    if (patterns && f.width <= RegisterReport::joinedPatternBits) {
+      for (std::uint64_t value = 0; value <= all; ++value) {
         longest = std::max(longest, nameOf(value));
+      }
     }
     return longest;
   }

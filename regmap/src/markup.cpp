@@ -9,6 +9,15 @@ namespace regmap::markup {
 
 namespace {
 
+// The bytes that pass as they are, without a look: printable ASCII that
+// markup gives no meaning to.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  for (const char c : std::string_view("&<>\"'")) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
 // The reference for a character that markup gives a meaning to, or none.
 constexpr std::string_view referenceFor(char c) noexcept {
   switch (c) {
@@ -26,13 +35,13 @@ constexpr std::string_view referenceFor(char c) noexcept {
 void append(std::string& out, std::string_view text) {
   std::size_t start = 0;  // of the run not yet appended
   for (std::size_t at = 0; at < text.size();) {
+    if (kPlain[static_cast<unsigned char>(text[at])]) {  // the common case
+      ++at;
+      continue;
+    }
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x20 && byte < 0x7F) {  // the common case: printable ASCII
+    if (byte >= 0x20 && byte < 0x7F) {  // one of markup's
       const std::string_view reference = referenceFor(text[at]);
-      if (reference.empty()) {
-        ++at;
-        continue;
-      }
       out.append(text, start, at - start);
       out += reference;
       start = ++at;

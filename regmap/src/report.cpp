@@ -164,7 +164,8 @@ struct SegmentBuilder {
   }
 };
 
-RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displayed(reg.name)} {
+RegisterReport::RegisterReport(const Register& reg, Use use)
+    : reg_{&reg}, heading_{displayed(reg.name)} {
   for (const Field& f : reg.fields) fields_.push_back(&f);
   std::ranges::stable_sort(fields_, [](const Field* a, const Field* b) {
     return a->msb() != b->msb() ? a->msb() > b->msb() : a->lsb > b->lsb;
@@ -194,6 +195,7 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displ
     tables_.push_back(sets_[it->second].table);
   }
   uncovered_ = cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue() & ~reg.fieldBits();
+  if (use == Use::Names) return;
   const Shape shape{*this, titleOf(reg)};
   capacity_ = cfgreg::report_detail::measure(shape).size;
   SegmentBuilder builder{*this};

@@ -42,7 +42,13 @@ void appendHex(std::string& out, std::uint64_t value, unsigned digits);
 
 class RegisterReport {
  public:
-  explicit RegisterReport(const Register& reg);
+  // What a report is made for: to be written, or only for what it says
+  // of the fields (their order, their names and the names of their
+  // values), as a drawing needs, which takes less to make; a report for
+  // names has a capacity() of 0 and writes nothing.
+  enum class Use : std::uint8_t { Write, Names };
+
+  explicit RegisterReport(const Register& reg, Use use = Use::Write);
 
   // The room a report of this register needs: the most bytes it takes, and
   // a few more that write() may change past the report's end.
