@@ -281,6 +281,7 @@ TEST(RegmapBounds, AReportOfLongValueNamesStaysSmall) {
     std::vector<char> text(report.capacity());
     const std::string_view all(text.data(), report.write(0x80808080, text));
     return report.valueName(0, 0x80808080) == only && report.valueName(1, 0x80808080) == first &&
+           report.joinsPatterns(0) && !report.joinsPatterns(1) &&
            all.find("F2 [23:16]: 0x80 (" + first + ")\n") != std::string_view::npos;
   });
 }

@@ -310,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(shownName(at(d, "P.R"), 0, 1), "One|Odd|Low");
                EXPECT_EQ(jsonName(at(d, "P.R"), 0, 1), "One|Odd|Low");
                EXPECT_EQ(shownName(at(d, "P.R"), 0, 3), "Odd");
+               EXPECT_TRUE(regmap::RegisterReport(at(d, "P.R")).joinsPatterns(0));
              }},
         // A field too wide for a table of names: its exact value's, else its
         // first pattern's, else the default's, alone.
@@ -330,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(shownName(r, 0, word), name) << word;
                  EXPECT_EQ(jsonName(r, 0, word), name) << word;
                }
+               EXPECT_FALSE(regmap::RegisterReport(r).joinsPatterns(0));
              }},
         Rule{"ValueWiderThanItsField",
              deviceWith(reg("R", 0, fields(field("F", "[1:0]", values(value("Big", "5")))))),

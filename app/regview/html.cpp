@@ -295,7 +295,7 @@ class Page {
     out += "<tr";
     appendAttribute(out, "data-l", f.lsb);
     appendAttribute(out, "data-w", f.width);
-    if (f.width <= regmap::RegisterReport::joinedPatternBits) out += " data-j=\"\"";
+    if (report.joinsPatterns(i)) out += " data-j=\"\"";
     out += "><th>";
     append(out, f.name);
     out += "</th><td>[";

@@ -234,7 +234,7 @@ class Drawing {
       patterns = patterns || (!v.isDefault && (v.care & all) != all);
     }
     // Where the names of patterns join, any value may show several.
-    if (patterns && f.width <= RegisterReport::joinedPatternBits) {
+    if (patterns && report_.joinsPatterns(i)) {
       for (std::uint64_t value = 0; value <= all; ++value) {
         longest = std::max(longest, nameOf(value));
       }

@@ -226,6 +226,11 @@ std::optional<std::size_t> RegisterReport::fieldNamed(std::string_view name) con
   return *it;
 }
 
+bool RegisterReport::joinsPatterns(std::size_t index) const noexcept {
+  const std::optional<std::uint32_t> set = fieldSets_[index];
+  return set ? sets_[*set].joins : fields_[index]->width <= joinedPatternBits;
+}
+
 RegisterReport::Shown RegisterReport::keepDisplayed(std::string_view name) {
   const auto offset = static_cast<std::uint32_t>(namesText_.size());
   namesText_ += " (";

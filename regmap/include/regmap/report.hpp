@@ -80,6 +80,10 @@ class RegisterReport {
   // bits does; a wider one takes the first pattern's alone, and only when
   // no exact value names it.
   static constexpr unsigned joinedPatternBits = 8;
+  // Whether field `index` (in report order) joins them: a field that
+  // narrow, unless its names, joined for each of its values, would pass
+  // a megabyte; then each value takes its first name, as a wider one.
+  [[nodiscard]] bool joinsPatterns(std::size_t index) const noexcept;
 
   // The report's shape and values, for cfgreg's report writers.
   struct Shape;
