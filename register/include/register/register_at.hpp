@@ -10,6 +10,8 @@
 //   std::uint32_t word = 0;                  // ordinary memory, as in a test
 //   cfgreg::RegisterRef<CtrlRegister> ref{&word};
 //
+//   auto ctrl = cfgreg::registerAt<CtrlRegister>(base + 8);  // an address known at run time
+//
 // The layout's `access` decides what may be done: a read-only register has
 // no write() or modify(), a write-only one no read() or modify(); either
 // misuse does not compile.
@@ -25,7 +27,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "register/register.hpp"
+#include "register/register_core.hpp"
 
 namespace cfgreg {
 
@@ -34,7 +36,7 @@ template <std::uintptr_t Address>
 struct FixedAddress {
   static constexpr std::uintptr_t address = Address;
   template <typename Storage>
-  [[nodiscard]] static volatile Storage* storage() noexcept {
+  [[nodiscard, gnu::always_inline]] static volatile Storage* storage() noexcept {
     // An address from the device's memory map; the one cast in the library.
     // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
     return reinterpret_cast<volatile Storage*>(Address);
@@ -48,7 +50,7 @@ class StoragePointer {
  public:
   constexpr explicit StoragePointer(volatile Storage* storage) noexcept : storage_{storage} {}
   template <typename>
-  [[nodiscard]] volatile Storage* storage() const noexcept {
+  [[nodiscard, gnu::always_inline]] volatile Storage* storage() const noexcept {
     return storage_;
   }
 
@@ -71,13 +73,13 @@ class MappedRegister {
       : location_{storage} {}
 
   // One volatile load.
-  [[nodiscard]] Reg read() const noexcept {
+  [[nodiscard, gnu::always_inline]] Reg read() const noexcept {
     static_assert(Reg::access != Access::WriteOnly, "read(): the register is write-only");
     return Reg{*pointer()};
   }
 
   // One volatile store of `value`, exactly as given.
-  void write(Reg value) const noexcept {
+  [[gnu::always_inline]] void write(Reg value) const noexcept {
     static_assert(Reg::access != Access::ReadOnly, "write(): the register is read-only");
     *pointer() = value.word();
   }
@@ -86,7 +88,7 @@ class MappedRegister {
   // as above), one store of what it returns.
   template <typename Change>
   requires std::is_invocable_r_v<Reg, Change&, Reg>
-  void modify(Change change) const {
+  [[gnu::always_inline]] void modify(Change change) const {
     static_assert(Reg::access != Access::ReadOnly, "modify(): the register is read-only");
     static_assert(Reg::access != Access::WriteOnly,
                   "modify(): the register is write-only, so it cannot be read; use write()");
@@ -95,8 +97,14 @@ class MappedRegister {
     *pointer() = next.word();
   }
 
+  // Where the storage is.
+  [[nodiscard]] std::uintptr_t address() const noexcept {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the address, as a number
+    return reinterpret_cast<std::uintptr_t>(pointer());
+  }
+
  private:
-  [[nodiscard]] volatile Storage* pointer() const noexcept {
+  [[nodiscard, gnu::always_inline]] volatile Storage* pointer() const noexcept {
     return location_.template storage<Storage>();
   }
 
@@ -111,5 +119,16 @@ using RegisterAt = MappedRegister<Reg, FixedAddress<Address>>;
 // A register over a pointer to its storage.
 template <typename Reg>
 using RegisterRef = MappedRegister<Reg, StoragePointer<typename Reg::Storage>>;
+
+// The register at `address`, a number known at run time, such as a
+// peripheral's base address plus the register's offset. With a constant
+// address it compiles to the same accesses as RegisterAt.
+template <typename Reg>
+[[nodiscard, gnu::always_inline]] inline RegisterRef<Reg> registerAt(
+    std::uintptr_t address) noexcept {
+  // An address from the device's memory map, as FixedAddress makes it.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+  return RegisterRef<Reg>{reinterpret_cast<volatile typename Reg::Storage*>(address)};
+}
 
 }  // namespace cfgreg

@@ -1,0 +1,705 @@
+// The register library without the standard library's text types: the
+// value type Register<Layout> and everything it derives from a layout's
+// table, built on <cstddef>, <cstdint>, <limits>, <type_traits> and
+// <concepts> alone. Headers that firmware includes in every file (those
+// regview --emit-cpp writes) need no more, so that including them costs
+// little more than a C header. register/register.hpp adds what a layout
+// written by hand uses: FieldRow's names as std::string_view, and
+// Register::fieldByName().
+#pragma once
+
+#if __cplusplus < 202002L
+#error "the register library needs C++20: compile with -std=c++20 or later"
+#endif
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace cfgreg {
+
+// The integers a register can be stored in.
+template <typename T>
+concept RegisterStorage = std::unsigned_integral<T> &&
+    (std::numeric_limits<T>::digits == 8 || std::numeric_limits<T>::digits == 16 ||
+     std::numeric_limits<T>::digits == 32 || std::numeric_limits<T>::digits == 64);
+
+// The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
+// A register has one byte per 8 bits of storage, each size its own enum, so
+// that naming a byte a register does not have is a compile error.
+enum class bytes8 : std::uint8_t { byte1 = 1 };
+enum class bytes16 : std::uint8_t { byte1 = 1, byte2 };
+enum class bytes32 : std::uint8_t { byte1 = 1, byte2, byte3, byte4 };
+enum class bytes64 : std::uint8_t { byte1 = 1, byte2, byte3, byte4, byte5, byte6, byte7, byte8 };
+using bytes = bytes32;  // the configuration register's, the first release's name
+
+// The bytes view of a Storage word: Register<Layout>::Byte.
+template <typename Storage>
+using BytesOf = std::conditional_t<
+    sizeof(Storage) == 1, bytes8,
+    std::conditional_t<sizeof(Storage) == 2, bytes16,
+                       std::conditional_t<sizeof(Storage) == 4, bytes32, bytes64>>>;
+
+// How the breakdown report shows a field's value.
+enum class Radix : std::uint8_t {
+  Decimal,  // plain decimal, no padding
+  Hex,      // "0x" and upper-case digits, zero-padded to the field's full width
+};
+
+// Whether a layout's fields must cover every bit of its storage. Bits that
+// belong to no field hold 0 in a new value and keep their value through
+// every field write; word and byte writes store them like any other bit.
+enum class Coverage : std::uint8_t { Complete, Partial };
+
+// What a write to a field does in the device, beyond storing the value
+// (CMSIS-SVD's modifiedWriteValues). Only a register in hardware behaves so:
+// the value type stores every write as it is.
+enum class WriteEffect : std::uint8_t {
+  Store,         // the field takes the value written
+  OneToClear,    // each 1 written clears its bit, a 0 leaves it alone
+  OneToSet,      // each 1 written sets its bit
+  OneToToggle,   // each 1 written inverts its bit
+  ZeroToClear,   // each 0 written clears its bit, a 1 leaves it alone
+  ZeroToSet,     // each 0 written sets its bit
+  ZeroToToggle,  // each 0 written inverts its bit
+  Clear,         // any write clears the field
+  Set,           // any write sets every bit of the field
+};
+
+// Whether software may read and write a register in hardware.
+enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
+// A name as a layout spells it: a string literal, viewed as its characters
+// without the closing NUL. Generated headers name their fields with it;
+// register/register.hpp lets a layout use std::string_view instead.
+class Name {
+ public:
+  constexpr Name() noexcept = default;
+  // NOLINTNEXTLINE(*-avoid-c-arrays,google-explicit-constructor): a literal, as "CTRL"
+  template <std::size_t N>
+  constexpr Name(const char (&text)[N]) noexcept : text_{text}, size_{N - 1} {}
+  constexpr Name(const char* text, std::size_t size) noexcept : text_{text}, size_{size} {}
+
+  [[nodiscard]] constexpr const char* data() const noexcept { return text_; }
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] constexpr bool empty() const noexcept { return size_ == 0; }
+  [[nodiscard]] constexpr char operator[](std::size_t i) const noexcept { return text_[i]; }
+  [[nodiscard]] constexpr const char* begin() const noexcept { return text_; }
+  [[nodiscard]] constexpr const char* end() const noexcept { return text_ + size_; }
+
+  friend constexpr bool operator==(Name a, Name b) noexcept {
+    if (a.size_ != b.size_) return false;
+    for (std::size_t i = 0; i < a.size_; ++i) {
+      if (a.text_[i] != b.text_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  const char* text_ = "";
+  std::size_t size_ = 0;
+};
+
+// A fixed number of values in one object, as std::array holds them, for the
+// tables of generated headers and of the library itself.
+template <typename T, std::size_t N>
+struct Table {
+  T items[N == 0 ? 1 : N];  // NOLINT(*-avoid-c-arrays): the storage of an aggregate
+
+  [[nodiscard]] static constexpr std::size_t size() noexcept { return N; }
+  [[nodiscard]] constexpr const T& operator[](std::size_t i) const noexcept { return items[i]; }
+  [[nodiscard]] constexpr T& operator[](std::size_t i) noexcept { return items[i]; }
+  [[nodiscard]] constexpr const T* begin() const noexcept { return items; }
+  [[nodiscard]] constexpr const T* end() const noexcept { return items + N; }
+};
+
+// One row of a layout table. The report shows the field on report line
+// `line` (counted from 1) in `radix`. `TextType` is how the name is held:
+// cfgreg::Name, or std::string_view, the default that register/register.hpp
+// gives (FieldRow<Field>).
+template <typename Field, typename TextType>
+struct FieldRow {
+  Field field{};
+  TextType name;       // as the breakdown report prints it
+  unsigned lsb = 0;    // lowest bit
+  unsigned width = 0;  // in bits
+  unsigned line = 1;
+  Radix radix = Radix::Decimal;
+  WriteEffect onWrite = WriteEffect::Store;
+};
+
+template <typename Row, typename Field>
+inline constexpr bool isFieldRowOf = false;
+template <typename Field, typename TextType>
+inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
+// A row of a layout whose field enum is Field, with names of any text type.
+template <typename Row, typename Field>
+concept FieldRowOf = isFieldRowOf<std::remove_cvref_t<Row>, Field>;
+
+// A run of bits of a Storage word: its lowest bit and its width.
+template <RegisterStorage Storage = std::uint32_t>
+struct BitRange {
+  unsigned lsb = 0;
+  unsigned width = 0;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+
+  // The low `width` bits set. Never shifts by the full width of the storage.
+  [[nodiscard, gnu::always_inline]] constexpr Storage valueMask() const noexcept {
+    if (width >= storageBits) return static_cast<Storage>(~Storage{0});
+    return static_cast<Storage>((Wide{1} << width) - 1U);
+  }
+  // The range's bits in place within the word; empty if it starts past it.
+  [[nodiscard, gnu::always_inline]] constexpr Storage mask() const noexcept {
+    return lsb < storageBits ? shiftUp(valueMask()) : Storage{0};
+  }
+  // The largest value the range can hold.
+  [[nodiscard, gnu::always_inline]] constexpr Storage maxValue() const noexcept {
+    return valueMask();
+  }
+
+  // `value` moved up to the range's position, cut to the range.
+  [[nodiscard, gnu::always_inline]] constexpr Storage place(Storage value) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>(shiftUp(value) & mask()) : Storage{0};
+  }
+  // The range's bits of `word`, moved down to bit 0.
+  [[nodiscard, gnu::always_inline]] constexpr Storage extract(Storage word) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>((word >> lsb) & valueMask()) : Storage{0};
+  }
+
+  friend constexpr bool operator==(BitRange, BitRange) = default;
+
+ private:
+  // Arithmetic in at least `unsigned`, as integer promotion would do anyway.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  [[nodiscard, gnu::always_inline]] constexpr Storage shiftUp(Storage value) const noexcept {
+    return static_cast<Storage>(Wide{value} << lsb);
+  }
+};
+
+// BitRange{lsb, width} alone is a range of a 32-bit word, as it was when the
+// library had only the configuration register.
+BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
+
+// What a layout declares: the storage, the field enum, the coverage and the
+// rows, one per enumerator, in enum order. It may also declare its `name`,
+// the heading of its report (without one the report says "Config"), its
+// `access` in hardware (without one, ReadWrite) and its `resetValue`.
+template <typename L>
+concept RegisterLayout = requires {
+  requires RegisterStorage<typename L::Storage>;
+  requires std::is_enum_v<typename L::Field>;
+  { L::coverage } -> std::convertible_to<Coverage>;
+  { L::rows[0] } -> FieldRowOf<typename L::Field>;
+  { L::rows.size() } -> std::convertible_to<std::size_t>;
+};
+
+template <typename L>
+concept DeclaresResetValue = requires {
+  { L::resetValue } -> std::convertible_to<typename L::Storage>;
+};
+
+// How the layout's rows hold names.
+template <typename L>
+using TextOf = std::remove_cvref_t<decltype(L::rows[0].name)>;
+
+template <typename L>
+constexpr TextOf<L> nameOf() noexcept {
+  if constexpr (requires { TextOf<L>{L::name}; }) {
+    return TextOf<L>{L::name};
+  } else {
+    return TextOf<L>{"Config"};  // what every report said before layouts had names
+  }
+}
+
+template <typename L>
+constexpr Access accessOf() noexcept {
+  if constexpr (requires { Access{L::access}; }) {
+    return L::access;
+  } else {
+    return Access::ReadWrite;
+  }
+}
+
+// A field's values, where a generated header gives them a type of their
+// own: an enumeration that the header ties to the field by declaring, in
+// the field enum's namespace, `Values valuesOf(cfgreg::FieldTag<Field, F>)`.
+template <typename Field, Field F>
+using FieldTag = std::integral_constant<Field, F>;
+
+namespace value_checks {
+
+void valuesOf() = delete;  // so that the calls below find the layout's by argument
+
+template <typename Field, Field F>
+concept HasValueType = requires {
+  valuesOf(FieldTag<Field, F>{});
+};
+
+template <typename Field, Field F, typename Storage>
+struct ValueTypeOf {
+  using type = Storage;
+};
+template <typename Field, Field F, typename Storage>
+requires HasValueType<Field, F>
+struct ValueTypeOf<Field, F, Storage> {
+  using type = decltype(valuesOf(FieldTag<Field, F>{}));
+};
+
+// What a check of a value for field F fails through, so that the
+// compiler's note names both the field and the value's type.
+template <auto F, typename Value>
+struct value_is_not_of_the_field {
+  static constexpr bool accepted = false;
+};
+
+// Whether `Value` may be written to field F whose values have type `Values`
+// (the storage type if the field has none): a number, or one of its values.
+template <auto F, typename Values, typename Value>
+constexpr bool accepted() noexcept {
+  if constexpr (std::is_integral_v<Value> || std::is_same_v<Value, Values>) {
+    return true;
+  } else {
+    return value_is_not_of_the_field<F, Value>::accepted;
+  }
+}
+
+}  // namespace value_checks
+
+// The type of field F's values: its own, if the layout gives it one, else
+// the storage type.
+template <typename Field, Field F, typename Storage>
+using ValueOf = typename value_checks::ValueTypeOf<Field, F, Storage>::type;
+
+namespace layout_checks {
+
+inline constexpr std::size_t noRow = std::numeric_limits<std::size_t>::max();
+
+// The row that breaks a rule, by index and name. A check fails through
+// row_at_fault<Row{index, "name"}>, so that GCC and Clang both show the
+// culprit in their note on the failed assertion.
+struct Row {
+  std::size_t index = noRow;
+  char name[64]{};  // NOLINT(*-avoid-c-arrays): a template argument; cut short past 63
+
+  constexpr Row() noexcept = default;
+  template <typename Text>
+  constexpr Row(std::size_t at, const Text& text) noexcept : index{at} {
+    for (std::size_t i = 0; i < text.size() && i + 1 < sizeof name; ++i) name[i] = text[i];
+  }
+};
+
+template <Row R>
+struct row_at_fault {
+  static constexpr bool none = R.index == noRow;
+};
+
+// What the checks need of a row: the same type for every layout, so that
+// the checks are compiled once, however many layouts a program declares.
+struct RowFacts {
+  std::size_t field = 0;  // the enumerator's value
+  Name name;
+  unsigned lsb = 0;
+  unsigned width = 0;
+  unsigned line = 0;
+};
+
+// The facts of a layout's rows, in order.
+class Facts {
+ public:
+  constexpr Facts(const RowFacts* rows, std::size_t count) noexcept : rows_{rows}, count_{count} {}
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return count_; }
+  [[nodiscard]] constexpr bool empty() const noexcept { return count_ == 0; }
+  [[nodiscard]] constexpr const RowFacts& operator[](std::size_t i) const noexcept {
+    return rows_[i];
+  }
+  [[nodiscard]] constexpr const RowFacts* begin() const noexcept { return rows_; }
+  [[nodiscard]] constexpr const RowFacts* end() const noexcept { return rows_ + count_; }
+
+ private:
+  const RowFacts* rows_;
+  std::size_t count_;
+};
+
+template <std::size_t Count, typename Rows>
+constexpr Table<RowFacts, Count> factsFrom(const Rows& rows) noexcept {
+  Table<RowFacts, Count> facts{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    facts[i] = {static_cast<std::size_t>(rows[i].field),
+                Name{rows[i].name.data(), rows[i].name.size()}, rows[i].lsb, rows[i].width,
+                rows[i].line};
+  }
+  return facts;
+}
+
+template <typename Layout>
+inline constexpr auto factsOf = factsFrom<Layout::rows.size()>(Layout::rows);
+
+constexpr Row rowAt(Facts rows, std::size_t i) noexcept { return {i, rows[i].name}; }
+
+// The first row whose field is not the enumerator of its index.
+constexpr Row rowOutOfEnumOrder(Facts rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].field != i) return rowAt(rows, i);
+  }
+  return {};
+}
+
+// A name is printable ASCII without a blank or the characters that
+// separate a report's fields and values (',' ':') or an operand's name from
+// its value ('='), so that it can be read back from a report or a command.
+constexpr bool nameCanBeReadBack(Name name) noexcept {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    if (c <= ' ' || c >= 0x7F || c == ',' || c == ':' || c == '=') return false;
+  }
+  return true;
+}
+
+// The first row whose name cannot be read back or repeats an earlier one.
+constexpr Row rowWithBadName(Facts rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!nameCanBeReadBack(rows[i].name)) return rowAt(rows, i);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows[j].name == rows[i].name) return rowAt(rows, i);
+    }
+  }
+  return {};
+}
+
+// The first row that is empty or reaches past the storage.
+constexpr Row rowOutsideStorage(Facts rows, unsigned storageBits) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowFacts& row = rows[i];
+    if (row.width == 0 || row.lsb >= storageBits || row.width > storageBits - row.lsb) {
+      return rowAt(rows, i);
+    }
+  }
+  return {};
+}
+
+// The bits of a row in a word of 64 bits; a storage is never wider.
+constexpr std::uint64_t maskOf(const RowFacts& row) noexcept {
+  return BitRange<std::uint64_t>{row.lsb, row.width}.mask();
+}
+
+// The first row that shares a bit with an earlier one.
+constexpr Row rowOverlapping(Facts rows) noexcept {
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if ((seen & maskOf(rows[i])) != 0) return rowAt(rows, i);
+    seen |= maskOf(rows[i]);
+  }
+  return {};
+}
+
+// Report lines are numbered from 1, and each row's line is the one before
+// it or the next: the first row that breaks this.
+constexpr Row rowOnBadLine(Facts rows) noexcept {
+  unsigned line = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].line != line && (i == 0 || rows[i].line != line + 1)) return rowAt(rows, i);
+    line = rows[i].line;
+  }
+  return {};
+}
+
+template <typename Storage, typename Rows>
+constexpr Storage fieldBits(const Rows& rows) noexcept {
+  Storage seen = 0;
+  for (const auto& row : rows) seen |= BitRange<Storage>{row.lsb, row.width}.mask();
+  return seen;
+}
+
+// A check on the bits fails through uncovered_bit<bit, storage width>.
+template <unsigned Bit, unsigned StorageBits>
+struct uncovered_bit {
+  static constexpr bool none = Bit == StorageBits;
+};
+
+// The lowest bit of a storage of `storageBits` that no field covers, or
+// `storageBits` if none.
+constexpr unsigned firstUncoveredBit(Facts rows, unsigned storageBits) noexcept {
+  std::uint64_t seen = 0;
+  for (const RowFacts& row : rows) seen |= maskOf(row);
+  unsigned bit = 0;
+  while (bit < storageBits && ((seen >> bit) & 1U) != 0) ++bit;
+  return bit;
+}
+
+// Where each field of a layout lies, for Register's reads and writes.
+template <typename Storage>
+struct Placement {
+  Storage mask = 0;
+  unsigned lsb = 0;
+};
+
+template <typename Storage, std::size_t Count, typename Rows>
+constexpr Table<Placement<Storage>, Count + 1> placementsOf(const Rows& rows) noexcept {
+  Table<Placement<Storage>, Count + 1> table{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    table[i] = {BitRange<Storage>{rows[i].lsb, rows[i].width}.mask(), rows[i].lsb};
+  }
+  return table;
+}
+
+// Every rule, each a static_assert of its own that names the row at fault.
+// They stand in a function rather than in Register itself: a failed
+// assertion then leaves the class usable, and the compiler reports the
+// broken rule alone instead of every later use of the register.
+template <typename Layout>
+constexpr bool verify() noexcept {
+  constexpr unsigned bits = std::numeric_limits<typename Layout::Storage>::digits;
+  constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
+  static_assert(!rows.empty(), "layout: a layout needs at least one row");
+  static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
+                "layout: the rows must be for the enumerators 0, 1, 2... in order");
+  static_assert(row_at_fault<rowWithBadName(rows)>::none,
+                "layout: names must be unique, printable, without blanks, ',', ':' or '='");
+  static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
+                "layout: every field must be non-empty and lie within the storage");
+  static_assert(row_at_fault<rowOverlapping(rows)>::none, "layout: no two fields may share a bit");
+  static_assert(Layout::coverage != Coverage::Complete ||
+                    uncovered_bit<firstUncoveredBit(rows, bits), bits>::none,
+                "layout: a layout with Coverage::Complete must give every bit to a field");
+  static_assert(row_at_fault<rowOnBadLine(rows)>::none,
+                "layout: report lines must start at 1 and rise by at most one from row to row");
+  return true;
+}
+
+}  // namespace layout_checks
+
+// Field names: Register::fieldByName() is defined by register/register.hpp,
+// which has std::optional and std::string_view.
+namespace names {
+template <typename Reg, typename Text>
+constexpr auto fieldByName(const Text& name) noexcept;
+}
+
+// Every accessor is forced inline: a field write must compile to the mask
+// form at every call site, however many a file has, which GCC's -Os
+// heuristics would otherwise trade for one out-of-line copy with a table.
+template <RegisterLayout L>
+class Register {
+ public:
+  using Layout = L;
+  using Storage = typename Layout::Storage;
+  using Field = typename Layout::Field;
+  using Byte = BytesOf<Storage>;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+  static constexpr unsigned byteCount = storageBits / 8;
+  static constexpr const auto& rows = Layout::rows;
+  static constexpr std::size_t fieldCount = Layout::rows.size();
+  static constexpr TextOf<Layout> registerName = nameOf<Layout>();
+  static constexpr Access access = accessOf<Layout>();
+
+  static_assert(layout_checks::verify<Layout>());
+
+  // A new register holds 0.
+  constexpr Register() noexcept = default;
+  [[gnu::always_inline]] constexpr explicit Register(Storage word) noexcept : word_{word} {}
+
+  // The register as a reset leaves it, for a layout that declares its
+  // `resetValue`.
+  [[nodiscard, gnu::always_inline]] static constexpr Register reset() noexcept requires
+      DeclaresResetValue<Layout> {
+    return Register{Layout::resetValue};
+  }
+
+  // The word view: every bit of the storage.
+  [[nodiscard, gnu::always_inline]] constexpr Storage word() const noexcept { return word_; }
+  [[gnu::always_inline]] constexpr void setWord(Storage word) noexcept { word_ = word; }
+
+  // The bytes view. Writing a byte replaces its 8 bits and no others.
+  [[nodiscard, gnu::always_inline]] constexpr std::uint8_t get(Byte byte) const noexcept {
+    return static_cast<std::uint8_t>(bitRange(byte).extract(word_));
+  }
+  [[gnu::always_inline]] constexpr void set(Byte byte, std::uint8_t value) noexcept {
+    write(bitRange(byte), value);
+  }
+
+  // The field view. A read yields the field's bits moved down to bit 0.
+  // A write replaces the field's bits and no others: a value too wide for
+  // the field is masked to the field's width, its higher bits dropped.
+  [[nodiscard, gnu::always_inline]] constexpr Storage get(Field field) const noexcept {
+    const Placement& at = placement(field);
+    return static_cast<Storage>((word_ & at.mask) >> at.lsb);
+  }
+  [[gnu::always_inline]] constexpr void set(Field field, Storage value) noexcept {
+    const Placement& at = placement(field);
+    // The value is cut to the field's width before it is moved into place,
+    // so that a compiler that knows it fits keeps no mask for it.
+    const auto fitted = static_cast<Wide>(value) & static_cast<Wide>(at.mask >> at.lsb);
+    word_ = static_cast<Storage>((word_ & ~at.mask) | (fitted << at.lsb));
+  }
+
+  // A field named when compiled: get<F>() reads it as its type of values
+  // (see ValueOf), which compares with them and converts to the number;
+  // set<F>(value) and with<F>(value) take a number, masked as set() does,
+  // or one of the field's values; a value of another field does not compile.
+  template <Field F>
+  [[nodiscard, gnu::always_inline]] constexpr ValueOf<Field, F, Storage> get() const noexcept {
+    static_assert(contains(F), "get<Field>(): the field is not in the register layout");
+    return static_cast<ValueOf<Field, F, Storage>>(get(F));
+  }
+  template <Field F, typename Value>
+  [[gnu::always_inline]] constexpr void set(Value value) noexcept {
+    static_assert(contains(F), "set<Field>(value): the field is not in the register layout");
+    static_assert(value_checks::accepted<F, ValueOf<Field, F, Storage>, Value>(),
+                  "set<Field>(value) and with<Field>(value) take a number or a value of the field");
+    set(F, static_cast<Storage>(value));
+  }
+
+  // Checked writes of constants: a field or byte outside the layout, or a
+  // value too wide for its field, is a compile error instead of being
+  // masked. A field's value may be a number or one of the field's values.
+  template <Field F, auto Value>
+  [[gnu::always_inline]] constexpr void set() noexcept {
+    static_assert(contains(F), "the field is not in the register layout");
+    static_assert(value_checks::accepted<F, ValueOf<Field, F, Storage>, decltype(Value)>(),
+                  "set<Field, Value>() and with<Field, Value>() take a number or a value of the "
+                  "field");
+    static_assert(fits(Value, bitRange(F).maxValue()), "the value is too wide for the field");
+    set(F, static_cast<Storage>(Value));
+  }
+  template <Byte B, std::uint8_t Value>
+  [[gnu::always_inline]] constexpr void set() noexcept {
+    // Only a cast makes a byte outside the register.
+    static_assert(contains(B) || byteCount != 1, "the byte is not byte1, the only byte");
+    static_assert(contains(B) || byteCount != 2, "the byte is not one of byte1 to byte2");
+    static_assert(contains(B) || byteCount != 4, "the byte is not one of byte1 to byte4");
+    static_assert(contains(B) || byteCount != 8, "the byte is not one of byte1 to byte8");
+    set(B, Value);
+  }
+
+  // Several writes in one expression: each returns a changed copy, so a
+  // chain builds a value, a constant one in a constant expression, and is
+  // stored once: Register{}.with(A, 1).with(B, 5). The run-time forms mask
+  // as set() does; the template forms are checked as set<>() is.
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Field field,
+                                                            Storage value) const noexcept {
+    Register copy = *this;
+    copy.set(field, value);
+    return copy;
+  }
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Byte byte,
+                                                            std::uint8_t value) const noexcept {
+    Register copy = *this;
+    copy.set(byte, value);
+    return copy;
+  }
+  template <Field F, typename Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Value value) const noexcept {
+    Register copy = *this;
+    copy.template set<F>(value);
+    return copy;
+  }
+  template <Field F, auto Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<F, Value>();
+    return copy;
+  }
+  template <Byte B, std::uint8_t Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<B, Value>();
+    return copy;
+  }
+
+  // The layout as constants: whether a field or byte belongs to the
+  // register, where its bits are, and the field's name. A value outside the
+  // enumeration (only reachable through a cast) gets an empty range, which
+  // reads 0 and writes nothing, and an empty name.
+  [[nodiscard, gnu::always_inline]] static constexpr bool contains(Field field) noexcept {
+    return static_cast<std::size_t>(field) < fieldCount;
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr bool contains(Byte byte) noexcept {
+    return byte >= Byte::byte1 && static_cast<unsigned>(byte) <= byteCount;
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr BitRange<Storage> bitRange(
+      Field field) noexcept {
+    if (!contains(field)) return {};
+    const auto& row = rows[static_cast<std::size_t>(field)];
+    return {row.lsb, row.width};
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr BitRange<Storage> bitRange(
+      Byte byte) noexcept {
+    if (!contains(byte)) return {};
+    return {8 * (static_cast<unsigned>(byte) - 1), 8};
+  }
+  [[nodiscard]] static constexpr TextOf<Layout> name(Field field) noexcept {
+    return contains(field) ? rows[static_cast<std::size_t>(field)].name : TextOf<Layout>{};
+  }
+  // The field a report labels `name`, if any, as a std::optional<Field>
+  // (with register/register.hpp).
+  template <typename Text>
+  [[nodiscard]] static constexpr auto fieldByName(const Text& name) noexcept {
+    return names::fieldByName<Register>(name);
+  }
+  // The bits that belong to some field.
+  static constexpr Storage fieldBits = layout_checks::fieldBits<Storage>(rows);
+
+  // The bits of the fields whose rows declare `effect`.
+  [[nodiscard]] static constexpr Storage bitsWith(WriteEffect effect) noexcept {
+    Storage bits = 0;
+    for (const auto& row : rows) {
+      if (row.onWrite == effect) bits |= BitRange<Storage>{row.lsb, row.width}.mask();
+    }
+    return bits;
+  }
+
+  // This value made safe to write back to the device: every field that a 1
+  // clears, sets or toggles holds 0, and every field that a 0 does holds 1,
+  // so that writing it changes none of them. The other fields keep their
+  // values. (A field that any write clears or sets has no such value.)
+  [[nodiscard, gnu::always_inline]] constexpr Register neutralToWrite() const noexcept {
+    return Register{static_cast<Storage>((word_ & ~neutralOnOne) | neutralOnZero)};
+  }
+
+  friend constexpr bool operator==(Register, Register) = default;
+
+ private:
+  [[gnu::always_inline]] constexpr void write(BitRange<Storage> range, Storage value) noexcept {
+    word_ = static_cast<Storage>((word_ & ~range.mask()) | range.place(value));
+  }
+
+  // Whether a constant for a field, a number or a value of its own, lies
+  // within `most`.
+  template <typename Value>
+  static constexpr bool fits(Value value, Storage most) noexcept {
+    if constexpr (std::is_enum_v<Value>) {
+      return fits(static_cast<std::underlying_type_t<Value>>(value), most);
+    } else if constexpr (std::is_signed_v<Value>) {
+      return value >= 0 && static_cast<std::make_unsigned_t<Value>>(value) <= most;
+    } else {
+      return value <= most;
+    }
+  }
+
+  static constexpr auto neutralOnOne =
+      static_cast<Storage>(bitsWith(WriteEffect::OneToClear) | bitsWith(WriteEffect::OneToSet) |
+                           bitsWith(WriteEffect::OneToToggle));
+  static constexpr auto neutralOnZero =
+      static_cast<Storage>(bitsWith(WriteEffect::ZeroToClear) | bitsWith(WriteEffect::ZeroToSet) |
+                           bitsWith(WriteEffect::ZeroToToggle));
+
+  // Each field's mask and lowest bit, computed once: a read or write of a
+  // constant field is then two or three instructions at any optimisation
+  // level, with nothing left to inline. A field outside the enumeration has
+  // the last entry, which is empty.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  using Placement = layout_checks::Placement<Storage>;
+  static constexpr auto placements = layout_checks::placementsOf<Storage, fieldCount>(rows);
+  [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
+      Field field) noexcept {
+    return placements[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
+  }
+
+  Storage word_ = 0;
+};
+
+}  // namespace cfgreg
