@@ -55,7 +55,7 @@ constexpr std::string_view kHelp =
     "  or:  regview --svd FILE --fields PATH\n"
     "  or:  regview --svd FILE --list [PATTERN]\n"
     "  or:  regview --svd FILE --check\n"
-    "  or:  regview --svd FILE --emit-cpp [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE --emit-cpp [--split DIR] [PERIPHERAL]...\n"
     "Show a register value as its word, its bytes and its fields: a value of the\n"
     "configuration register, or with --svd of any register of a device.\n"
     "\n"
@@ -90,6 +90,8 @@ constexpr std::string_view kHelp =
     "                  or error:; exit 1 if there is an error\n"
     "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
     "                  PERIPHERALs (default all) for the register library\n"
+    "      --split DIR  with --emit-cpp: write one header per peripheral into DIR,\n"
+    "                  and one for the device that includes them all\n"
     "      --help      display this help and exit\n"
     "      --version   output version information and exit\n"
     "      --          end the options: what follows are operands\n"
@@ -249,6 +251,7 @@ struct Options {
   std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
   std::string_view modeName;
   bool json = false;
+  std::optional<std::string> split;
 };
 
 // What the options ask for, or a bad command line's status.
@@ -257,9 +260,13 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   if (options.json && options.mode) {
     return usageError("--json goes with reports, not with " + std::string(options.modeName));
   }
+  if (options.split && options.mode != MapMode::EmitCpp) {
+    return usageError("--split goes with --emit-cpp");
+  }
   if (options.svd) {
-    return regview::runMap(
-        {*options.svd, options.mode.value_or(MapMode::Decode), options.json, operands}, out);
+    return regview::runMap({*options.svd, options.mode.value_or(MapMode::Decode), options.json,
+                            operands, options.split.value_or("")},
+                           out);
   }
   if (options.mode == MapMode::Diff) return diff(out, operands);
   if (options.mode == MapMode::Fields) return fields(out, operands);
@@ -271,7 +278,7 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 11> longOptions{{
+  static constexpr std::array<option, 12> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
       {"list", no_argument, nullptr, 'l'},
@@ -279,6 +286,7 @@ int main(int argc, char** argv) {
       {"emit-cpp", no_argument, nullptr, 'e'},
       {"json", no_argument, nullptr, 'j'},
       {"svd", required_argument, nullptr, 's'},
+      {"split", required_argument, nullptr, 'S'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -310,9 +318,16 @@ int main(int argc, char** argv) {
         if (options.svd) return usageError("--svd is given twice");
         options.svd = optarg;
         break;
+      case 'S':
+        if (options.split) return usageError("--split is given twice");
+        if (*optarg == '\0') return usageError("--split needs a DIR");
+        options.split = optarg;
+        break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
-      case ':': return usageError("option '--svd' needs a FILE");
+      case ':':
+        return usageError(optopt == 'S' ? "option '--split' needs a DIR"
+                                        : "option '--svd' needs a FILE");
       default: return badOption(args);
     }
     if (status != 0) return status;

@@ -1,8 +1,10 @@
 #include "map_mode.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -356,7 +358,19 @@ int check(const Map& map, Output& out, std::span<char*> operands) {
   return finish(out, error ? kFailed : 0);
 }
 
-int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
+// Writes `text` to the file `path`; false, having said why, if it cannot.
+bool writeFile(const std::string& path, std::string_view text) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(path.c_str(), "wb"),
+                                                             &std::fclose};
+  const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  if (!written || std::fflush(file.get()) != 0) {
+    warn(printable(path) + ": cannot write: " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+int emitCpp(const Map& map, Output& out, std::span<char*> operands, const std::string& split) {
   std::vector<std::string_view> selected;
   const auto peripherals = map.device().peripherals();
   for (const char* operand : operands) {
@@ -372,13 +386,21 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
     }
     selected.push_back(name);
   }
-  const std::string_view file = map.file();
-  const std::size_t slash = file.rfind('/');
-  const std::string source(slash == std::string_view::npos ? file : file.substr(slash + 1));
-  const regmap::Generated generated = regmap::emitCpp(map.device(), source, selected);
-  for (const regmap::Generated::Warning& w : generated.warnings) {
-    warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
+  const auto warnAll = [&map](const std::vector<regmap::Generated::Warning>& warnings) {
+    for (const regmap::Generated::Warning& w : warnings) {
+      warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
+    }
+  };
+  if (!split.empty()) {
+    const regmap::GeneratedFiles files = regmap::emitCppFiles(map.device(), map.file(), selected);
+    warnAll(files.warnings);
+    for (const regmap::GeneratedFiles::File& f : files.files) {
+      if (!writeFile(split + "/" + f.name, f.text)) return kFailed;
+    }
+    return finish(out, 0);
   }
+  const regmap::Generated generated = regmap::emitCpp(map.device(), map.file(), selected);
+  warnAll(generated.warnings);
   out.write(generated.header);
   return finish(out, 0);
 }
@@ -404,7 +426,7 @@ int runMap(const MapRequest& request, Output& out) {
     case MapMode::Fields: return fields(map, out, request.operands);
     case MapMode::List: return list(map, out, request.operands);
     case MapMode::Check: return check(map, out, request.operands);
-    case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+    case MapMode::EmitCpp: return emitCpp(map, out, request.operands, request.split);
   }
   return kUsage;
 }

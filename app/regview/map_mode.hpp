@@ -6,6 +6,7 @@
 //   regview --svd FILE --list [PATTERN]                      the registers
 //   regview --svd FILE --check                               the file's flaws
 //   regview --svd FILE --emit-cpp [PERIPHERAL]...            a C++ header
+//   regview --svd FILE --emit-cpp --split DIR [PERIPHERAL]... one per peripheral
 //   regview --svd FILE                                       lines of PATH [WORD]
 //                                                            [NAME=VALUE]... or
 //                                                            ADDRESS WORD
@@ -25,6 +26,7 @@ struct MapRequest {
   MapMode mode = MapMode::Decode;
   bool json = false;  // reports as JSON objects, one a line
   std::span<char*> operands;
+  std::string split;  // --emit-cpp's folder for a header per peripheral, if any
 };
 
 // Loads the file and does what `request` asks; returns the exit status.

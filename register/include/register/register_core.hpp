@@ -138,6 +138,88 @@ inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
 template <typename Row, typename Field>
 concept FieldRowOf = isFieldRowOf<std::remove_cvref_t<Row>, Field>;
 
+// A layout's table as text, one field a line from bit 0 upward:
+//
+//   "NAME LSB WIDTH[ EFFECT]\n"
+//
+// where EFFECT is CMSIS-SVD's word for a write effect (oneToClear...). Each
+// field gets a report line of its own, in hex from 4 bits up. Generated
+// headers write their tables so, as the least text a compiler reads: the
+// rows are made from it when the register is first used. A line that does
+// not read so gives a row of width 0, which the layout's checks reject.
+namespace table_text {
+
+constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
+  constexpr Name words[] = {"oneToClear",  "oneToSet",  "oneToToggle",  // NOLINT(*-avoid-c-arrays)
+                            "zeroToClear", "zeroToSet", "zeroToToggle", "clear", "set"};
+  for (std::size_t i = 0; i < sizeof words / sizeof words[0]; ++i) {
+    if (words[i] == word) return static_cast<WriteEffect>(i + 1);
+  }
+  known = false;
+  return WriteEffect::Store;
+}
+
+class Reader {
+ public:
+  constexpr explicit Reader(Name text) noexcept : text_{text} {}
+  // The next run of characters up to a blank or the end of the line.
+  constexpr Name word() noexcept {
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    const std::size_t start = at_;
+    while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\n') ++at_;
+    return {text_.data() + start, at_ - start};
+  }
+  // The next word as a decimal number; `good` false if it is not one.
+  constexpr unsigned number(bool& good) noexcept {
+    const Name digits = word();
+    unsigned value = 0;
+    good = good && !digits.empty() && digits.size() < 6;
+    for (const char c : digits) {
+      good = good && c >= '0' && c <= '9';
+      value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+  }
+  // Past the end of this line; false if there was none.
+  constexpr bool endLine() noexcept {
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    const bool ended = at_ < text_.size() && text_[at_] == '\n';
+    if (ended) ++at_;
+    return ended;
+  }
+
+ private:
+  Name text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace table_text
+
+template <typename Field, std::size_t Count>
+constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
+  Table<FieldRow<Field, Name>, Count> rows{};
+  table_text::Reader reader{text};
+  for (std::size_t i = 0; i < Count; ++i) {
+    FieldRow<Field, Name>& row = rows[i];
+    bool good = true;
+    row.field = static_cast<Field>(i);
+    row.name = reader.word();
+    row.lsb = reader.number(good);
+    row.width = reader.number(good);
+    row.line = static_cast<unsigned>(i + 1);
+    row.radix = row.width > 3 ? Radix::Hex : Radix::Decimal;
+    const Name effect = reader.word();
+    if (!effect.empty()) row.onWrite = table_text::effectNamed(effect, good);
+    if (!reader.endLine() || !good) row.width = 0;
+  }
+  return rows;
+}
+
+// The types of a layout's fields' values, by field: `void` for a field
+// without values of its own (see ValueOf).
+template <typename... T>
+struct Types {};
+
 // A run of bits of a Storage word: its lowest bit and its width.
 template <RegisterStorage Storage = std::uint32_t>
 struct BitRange {
@@ -224,54 +306,50 @@ constexpr Access accessOf() noexcept {
 }
 
 // A field's values, where a generated header gives them a type of their
-// own: an enumeration that the header ties to the field by declaring, in
-// the field enum's namespace, `Values valuesOf(cfgreg::FieldTag<Field, F>)`.
-template <typename Field, Field F>
-using FieldTag = std::integral_constant<Field, F>;
-
+// own: an enumeration named in the layout's `Values`, a Types<...> of one
+// type per field in row order (void, or nothing past the last, for a field
+// that has none).
 namespace value_checks {
 
-void valuesOf() = delete;  // so that the calls below find the layout's by argument
-
-template <typename Field, Field F>
-concept HasValueType = requires {
-  valuesOf(FieldTag<Field, F>{});
+template <std::size_t I, typename List>
+struct TypeAt {
+  using type = void;
+};
+template <typename First, typename... Rest>
+struct TypeAt<0, Types<First, Rest...>> {
+  using type = First;
+};
+template <std::size_t I, typename First, typename... Rest>
+struct TypeAt<I, Types<First, Rest...>> {
+  using type = typename TypeAt<I - 1, Types<Rest...>>::type;
 };
 
-template <typename Field, Field F, typename Storage>
+template <typename Layout, auto F>
 struct ValueTypeOf {
-  using type = Storage;
+  using type = typename Layout::Storage;
 };
-template <typename Field, Field F, typename Storage>
-requires HasValueType<Field, F>
-struct ValueTypeOf<Field, F, Storage> {
-  using type = decltype(valuesOf(FieldTag<Field, F>{}));
-};
-
-// What a check of a value for field F fails through, so that the
-// compiler's note names both the field and the value's type.
-template <auto F, typename Value>
-struct value_is_not_of_the_field {
-  static constexpr bool accepted = false;
+template <typename Layout, auto F>
+requires requires { typename Layout::Values; }
+struct ValueTypeOf<Layout, F> {
+  using Own = typename TypeAt<static_cast<std::size_t>(F), typename Layout::Values>::type;
+  using type = std::conditional_t<std::is_void_v<Own>, typename Layout::Storage, Own>;
 };
 
-// Whether `Value` may be written to field F whose values have type `Values`
-// (the storage type if the field has none): a number, or one of its values.
+// Whether field F, whose values have type `Values` (the storage type if it
+// has none of its own), takes a `Value`: a number, or one of its values. A
+// check fails through this template, so that the compiler's note names
+// both the field and the value's type.
 template <auto F, typename Values, typename Value>
-constexpr bool accepted() noexcept {
-  if constexpr (std::is_integral_v<Value> || std::is_same_v<Value, Values>) {
-    return true;
-  } else {
-    return value_is_not_of_the_field<F, Value>::accepted;
-  }
-}
+struct field_takes_value {
+  static constexpr bool value = std::is_integral_v<Value> || std::is_same_v<Value, Values>;
+};
 
 }  // namespace value_checks
 
 // The type of field F's values: its own, if the layout gives it one, else
 // the storage type.
-template <typename Field, Field F, typename Storage>
-using ValueOf = typename value_checks::ValueTypeOf<Field, F, Storage>::type;
+template <typename Layout, auto F>
+using ValueOf = typename value_checks::ValueTypeOf<Layout, F>::type;
 
 namespace layout_checks {
 
@@ -481,8 +559,15 @@ constexpr auto fieldByName(const Text& name) noexcept;
 // Every accessor is forced inline: a field write must compile to the mask
 // form at every call site, however many a file has, which GCC's -Os
 // heuristics would otherwise trade for one out-of-line copy with a table.
-template <RegisterLayout L>
+//
+// The layout is checked when the class is instantiated, not where the type
+// is named, so that naming a register (using Register = Register<Layout>)
+// costs nothing until it is used.
+template <typename L>
 class Register {
+  static_assert(RegisterLayout<L>,
+                "a layout declares its Storage, Field, coverage and rows (see RegisterLayout)");
+
  public:
   using Layout = L;
   using Storage = typename Layout::Storage;
@@ -541,14 +626,14 @@ class Register {
   // set<F>(value) and with<F>(value) take a number, masked as set() does,
   // or one of the field's values; a value of another field does not compile.
   template <Field F>
-  [[nodiscard, gnu::always_inline]] constexpr ValueOf<Field, F, Storage> get() const noexcept {
+  [[nodiscard, gnu::always_inline]] constexpr ValueOf<Layout, F> get() const noexcept {
     static_assert(contains(F), "get<Field>(): the field is not in the register layout");
-    return static_cast<ValueOf<Field, F, Storage>>(get(F));
+    return static_cast<ValueOf<Layout, F>>(get(F));
   }
   template <Field F, typename Value>
   [[gnu::always_inline]] constexpr void set(Value value) noexcept {
     static_assert(contains(F), "set<Field>(value): the field is not in the register layout");
-    static_assert(value_checks::accepted<F, ValueOf<Field, F, Storage>, Value>(),
+    static_assert(value_checks::field_takes_value<F, ValueOf<Layout, F>, Value>::value,
                   "set<Field>(value) and with<Field>(value) take a number or a value of the field");
     set(F, static_cast<Storage>(value));
   }
@@ -559,7 +644,7 @@ class Register {
   template <Field F, auto Value>
   [[gnu::always_inline]] constexpr void set() noexcept {
     static_assert(contains(F), "the field is not in the register layout");
-    static_assert(value_checks::accepted<F, ValueOf<Field, F, Storage>, decltype(Value)>(),
+    static_assert(value_checks::field_takes_value<F, ValueOf<Layout, F>, decltype(Value)>::value,
                   "set<Field, Value>() and with<Field, Value>() take a number or a value of the "
                   "field");
     static_assert(fits(Value, bitRange(F).maxValue()), "the value is too wide for the field");
