@@ -442,41 +442,41 @@ struct Peripheral : cfgreg::Block {
   using Block::Block;
   [[nodiscard]] constexpr const Peripheral* operator->() const noexcept { return this; }
   template <class R_ = DATA::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> DATA() const noexcept { return at_<R_, 0x0>(); }
+  [[nodiscard, gnu::always_inline]] auto DATA() const noexcept { return at_<R_, 0x0>(); }
   template <class R_ = STATE::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> STATE() const noexcept { return at_<R_, 0x4>(); }
+  [[nodiscard, gnu::always_inline]] auto STATE() const noexcept { return at_<R_, 0x4>(); }
   template <class R_ = CTRL::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> CTRL() const noexcept { return at_<R_, 0x8>(); }
+  [[nodiscard, gnu::always_inline]] auto CTRL() const noexcept { return at_<R_, 0x8>(); }
   template <class R_ = INTSTATUS::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> INTSTATUS() const noexcept { return at_<R_, 0xC>(); }
+  [[nodiscard, gnu::always_inline]] auto INTSTATUS() const noexcept { return at_<R_, 0xC>(); }
   template <class R_ = INTCLEAR::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> INTCLEAR() const noexcept { return at_<R_, 0xC>(); }
+  [[nodiscard, gnu::always_inline]] auto INTCLEAR() const noexcept { return at_<R_, 0xC>(); }
   template <class R_ = BAUDDIV::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> BAUDDIV() const noexcept { return at_<R_, 0x10>(); }
+  [[nodiscard, gnu::always_inline]] auto BAUDDIV() const noexcept { return at_<R_, 0x10>(); }
   template <class R_ = PID4::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID4() const noexcept { return at_<R_, 0xFD0>(); }
+  [[nodiscard, gnu::always_inline]] auto PID4() const noexcept { return at_<R_, 0xFD0>(); }
   template <class R_ = PID5::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID5() const noexcept { return at_<R_, 0xFD4>(); }
+  [[nodiscard, gnu::always_inline]] auto PID5() const noexcept { return at_<R_, 0xFD4>(); }
   template <class R_ = PID6::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID6() const noexcept { return at_<R_, 0xFD8>(); }
+  [[nodiscard, gnu::always_inline]] auto PID6() const noexcept { return at_<R_, 0xFD8>(); }
   template <class R_ = PID7::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID7() const noexcept { return at_<R_, 0xFDC>(); }
+  [[nodiscard, gnu::always_inline]] auto PID7() const noexcept { return at_<R_, 0xFDC>(); }
   template <class R_ = PID0::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID0() const noexcept { return at_<R_, 0xFE0>(); }
+  [[nodiscard, gnu::always_inline]] auto PID0() const noexcept { return at_<R_, 0xFE0>(); }
   template <class R_ = PID1::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID1() const noexcept { return at_<R_, 0xFE4>(); }
+  [[nodiscard, gnu::always_inline]] auto PID1() const noexcept { return at_<R_, 0xFE4>(); }
   template <class R_ = PID2::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID2() const noexcept { return at_<R_, 0xFE8>(); }
+  [[nodiscard, gnu::always_inline]] auto PID2() const noexcept { return at_<R_, 0xFE8>(); }
   template <class R_ = PID3::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> PID3() const noexcept { return at_<R_, 0xFEC>(); }
+  [[nodiscard, gnu::always_inline]] auto PID3() const noexcept { return at_<R_, 0xFEC>(); }
   template <class R_ = CID0::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> CID0() const noexcept { return at_<R_, 0xFF0>(); }
+  [[nodiscard, gnu::always_inline]] auto CID0() const noexcept { return at_<R_, 0xFF0>(); }
   template <class R_ = CID1::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> CID1() const noexcept { return at_<R_, 0xFF4>(); }
+  [[nodiscard, gnu::always_inline]] auto CID1() const noexcept { return at_<R_, 0xFF4>(); }
   template <class R_ = CID2::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> CID2() const noexcept { return at_<R_, 0xFF8>(); }
+  [[nodiscard, gnu::always_inline]] auto CID2() const noexcept { return at_<R_, 0xFF8>(); }
   template <class R_ = CID3::Register>
-  [[nodiscard, gnu::always_inline]] cfgreg::RegisterRef<R_> CID3() const noexcept { return at_<R_, 0xFFC>(); }
+  [[nodiscard, gnu::always_inline]] auto CID3() const noexcept { return at_<R_, 0xFFC>(); }
 };
 #endif
 }  // namespace UART0_Type

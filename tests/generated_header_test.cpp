@@ -184,19 +184,26 @@ TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
   }
 }
 
-// A field with enumerated values has a type of them: get<Field>() gives
-// it, which compares with the values and converts to the number, and a
-// write takes those values or numbers.
+// A field with enumerated values has a type of them: get<Field>() reads
+// the field as something that compares with them and with numbers, and
+// converts to them and to the number; a write takes those values or
+// numbers.
 TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   namespace ctrl = BOARD::UART0_Type::CTRL;
   using ctrl::Field;
   constexpr auto reg = ctrl::Register{}.with<Field::PARITY>(ctrl::PARITY::Odd);
-  static_assert(std::is_same_v<decltype(reg.get<Field::PARITY>()), ctrl::PARITY::Value>);
+  static_assert(std::is_same_v<decltype(reg.get<Field::PARITY>().value()), ctrl::PARITY::Value>);
   static_assert(reg.get<Field::PARITY>() == ctrl::PARITY::Odd);
-  static_assert(reg.get<Field::PARITY>() == 3U);  // still the number
-  static_assert(reg.word() == 0x18);
+  static_assert(reg.get<Field::PARITY>() != ctrl::PARITY::Even);
+  static_assert(reg.get<Field::PARITY>() == 3U && reg.get<Field::PARITY>() != 2);  // numbers
+  static_assert(reg.get<Field::PARITY>() != 7 && reg.get<Field::PARITY>() != -1);  // and past it
+  constexpr unsigned number = reg.get<Field::PARITY>();  // still the number
+  static_assert(number == 3 && reg.word() == 0x18);
+  constexpr ctrl::PARITY::Value value = reg.get<Field::PARITY>();
+  static_assert(value == ctrl::PARITY::Odd);
   // A field without values reads as a number of the register's storage.
-  static_assert(std::is_same_v<decltype(reg.get<Field::EN>()), std::uint32_t>);
+  static_assert(std::is_same_v<decltype(reg.get<Field::EN>().value()), std::uint32_t>);
+  static_assert(reg.get<Field::EN>() == 0 && reg.get<Field::EN>() != 1);
   // Numbers, at run time and as constants, and the constant form of a value.
   static_assert(ctrl::Register{}.with<Field::STOP, ctrl::STOP::Two>().word() == 0x20);
   static_assert(ctrl::Register{}.with<Field::PARITY, 2>().word() == 0x10);
@@ -204,9 +211,11 @@ TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   static_assert(ctrl::Register{}.with(Field::PARITY, ctrl::PARITY::Even).word() == 0x10);
   // A run-time number too wide is masked, as the library's run-time writes are.
   static_assert(ctrl::Register{}.with<Field::PARITY>(7U).word() == 0x18);
-  // Values of a derived peripheral's field are the base's type.
-  static_assert(std::is_same_v<decltype(ctrl::Register{}.get<Field::STOP>()),
-                               BOARD::UART0_Type::CTRL::STOP::Value>);
+  // A switch takes the field's values.
+  switch (reg.get<Field::PARITY>()) {
+    case ctrl::PARITY::Odd: break;
+    default: ADD_FAILURE() << "PARITY reads as another value";
+  }
 }
 
 // Peripherals of one layout share one type, a derived one and any other

@@ -611,7 +611,7 @@ class Emitter {
       const bool isRegister = m.reg != nullptr;
       const std::string param =
           isRegister ? cat("class R_ = ", id, "::Register") : cat("class C_ = ", id, "::Cluster");
-      const std::string_view result = isRegister ? "cfgreg::RegisterRef<R_>" : "C_";
+      const std::string_view result = isRegister ? "auto" : "C_";
       const std::string_view get = isRegister ? "at_<R_, " : "in_<C_, ";
       const std::string lead =
           cat("  template <", param, ">\n  [[nodiscard, gnu::always_inline]] ", result, ' ');

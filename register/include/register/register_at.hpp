@@ -24,6 +24,7 @@
 // stores exactly the value given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -31,22 +32,38 @@
 
 namespace cfgreg {
 
-// Where a register is: a constant address, known when the program is built.
+// Where a register is, for MappedRegister: a location gives the storage's
+// address (storage<Storage>()), and loads and stores it (load<Storage>(),
+// store<Storage>(value)), each one volatile access of the storage type.
+
+// Loads and stores through a pointer: what a location with one does.
+template <typename Location>
+struct ThroughPointer {
+  template <typename Storage>
+  [[nodiscard, gnu::always_inline]] Storage load() const noexcept {
+    return *static_cast<const Location&>(*this).template storage<Storage>();
+  }
+  template <typename Storage>
+  [[gnu::always_inline]] void store(Storage value) const noexcept {
+    *static_cast<const Location&>(*this).template storage<Storage>() = value;
+  }
+};
+
+// A constant address, known when the program is built.
 template <std::uintptr_t Address>
-struct FixedAddress {
+struct FixedAddress : ThroughPointer<FixedAddress<Address>> {
   static constexpr std::uintptr_t address = Address;
   template <typename Storage>
   [[nodiscard, gnu::always_inline]] static volatile Storage* storage() noexcept {
-    // An address from the device's memory map; the one cast in the library.
+    // An address from the device's memory map.
     // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
     return reinterpret_cast<volatile Storage*>(Address);
   }
 };
 
-// Where a register is: any storage of the right type, such as ordinary
-// memory in a test.
+// Any storage of the right type, such as ordinary memory in a test.
 template <typename Storage>
-class StoragePointer {
+class StoragePointer : public ThroughPointer<StoragePointer<Storage>> {
  public:
   constexpr explicit StoragePointer(volatile Storage* storage) noexcept : storage_{storage} {}
   template <typename>
@@ -56,6 +73,39 @@ class StoragePointer {
 
  private:
   volatile Storage* storage_;
+};
+
+// Word `index` of `Extent` words of Storage at `base`: a register of a
+// peripheral, reached as a C struct's member is, so that the registers of
+// one peripheral share its base address in one of the processor's
+// registers and each access takes its offset, as C's would.
+template <typename Storage, std::size_t Extent>
+class WordAt {
+ public:
+  constexpr WordAt(std::uintptr_t base, std::size_t index) noexcept : base_{base}, index_{index} {}
+  template <typename>
+  [[nodiscard, gnu::always_inline]] volatile Storage* storage() const noexcept {
+    return &words()->word[index_];
+  }
+  template <typename>
+  [[nodiscard, gnu::always_inline]] Storage load() const noexcept {
+    return words()->word[index_];
+  }
+  template <typename>
+  [[gnu::always_inline]] void store(Storage value) const noexcept {
+    words()->word[index_] = value;
+  }
+
+ private:
+  struct Words {
+    Storage word[Extent];  // NOLINT(*-avoid-c-arrays): the registers as the device lays them out
+  };
+  [[nodiscard, gnu::always_inline]] volatile Words* words() const noexcept {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<volatile Words*>(base_);
+  }
+  std::uintptr_t base_;
+  std::size_t index_;
 };
 
 template <typename Reg, typename Location>
@@ -75,13 +125,13 @@ class MappedRegister {
   // One volatile load.
   [[nodiscard, gnu::always_inline]] Reg read() const noexcept {
     static_assert(Reg::access != Access::WriteOnly, "read(): the register is write-only");
-    return Reg{*pointer()};
+    return Reg{location_.template load<Storage>()};
   }
 
   // One volatile store of `value`, exactly as given.
   [[gnu::always_inline]] void write(Reg value) const noexcept {
     static_assert(Reg::access != Access::ReadOnly, "write(): the register is read-only");
-    *pointer() = value.word();
+    location_.template store<Storage>(value.word());
   }
 
   // One load, `change` applied to the value read (made neutral to write,
@@ -92,22 +142,18 @@ class MappedRegister {
     static_assert(Reg::access != Access::ReadOnly, "modify(): the register is read-only");
     static_assert(Reg::access != Access::WriteOnly,
                   "modify(): the register is write-only, so it cannot be read; use write()");
-    const Reg now{*pointer()};
+    const Reg now{location_.template load<Storage>()};
     const Reg next = change(now.neutralToWrite());
-    *pointer() = next.word();
+    location_.template store<Storage>(next.word());
   }
 
   // Where the storage is.
   [[nodiscard]] std::uintptr_t address() const noexcept {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the address, as a number
-    return reinterpret_cast<std::uintptr_t>(pointer());
+    return reinterpret_cast<std::uintptr_t>(location_.template storage<Storage>());
   }
 
  private:
-  [[nodiscard, gnu::always_inline]] volatile Storage* pointer() const noexcept {
-    return location_.template storage<Storage>();
-  }
-
   [[no_unique_address]] Location location_{};
 };
 

@@ -59,13 +59,25 @@ struct Block {
  protected:
   // The register of type Reg at base + Offset.
   template <typename Reg, std::uintptr_t Offset>
-  [[nodiscard, gnu::always_inline]] RegisterRef<Reg> at_() const noexcept {
-    return registerAt<Reg>(base + Offset);
+  [[nodiscard, gnu::always_inline]] auto at_() const noexcept {
+    return at_<Reg, Offset, 1, 0>(0);
   }
-  // Element `index` of an array of Count registers, Stride bytes apart.
+  // Element `index` of an array of Count registers, Stride bytes apart:
+  // a word of the registers from the base up, where each lies on a
+  // multiple of its size from it (as C's struct members would), else the
+  // register at its address.
   template <typename Reg, std::uintptr_t Offset, std::size_t Count, std::uintptr_t Stride>
-  [[nodiscard, gnu::always_inline]] RegisterRef<Reg> at_(std::size_t index) const noexcept {
-    return registerAt<Reg>(base + Offset + Stride * arrayIndex<Count>(index));
+  [[nodiscard, gnu::always_inline]] auto at_(std::size_t index) const noexcept {
+    using Storage = typename Reg::Storage;
+    constexpr std::size_t size = sizeof(Storage);
+    const std::size_t element = Count == 1 ? 0 : arrayIndex<Count>(index);
+    if constexpr (Offset % size == 0 && Stride % size == 0) {
+      constexpr std::size_t extent = (Offset + Stride * (Count - 1)) / size + 1;
+      return MappedRegister<Reg, WordAt<Storage, extent>>{
+          WordAt<Storage, extent>{base, Offset / size + Stride / size * element}};
+    } else {
+      return registerAt<Reg>(base + Offset + Stride * element);
+    }
   }
   // The cluster of type Sub (a Block) at base + Offset, and element `index`
   // of an array of them.

@@ -549,6 +549,45 @@ constexpr bool verify() noexcept {
 
 }  // namespace layout_checks
 
+// A field's value as Register::get<Field>() reads it. It compares with one
+// of the field's values, or with a number, as the field's bits in place, so
+// that the compiler tests them as a hand-written mask would; and it
+// converts to the field's type of values (Value), which for a field
+// without values of its own is the register's storage, the number.
+template <typename Value, typename Storage, Storage Mask, unsigned Lsb>
+class FieldValue {
+ public:
+  [[gnu::always_inline]] constexpr explicit FieldValue(Storage word) noexcept
+      : bits_{static_cast<Storage>(word & Mask)} {}
+
+  [[nodiscard, gnu::always_inline]] constexpr Value value() const noexcept {
+    return static_cast<Value>(bits_ >> Lsb);
+  }
+  // NOLINTNEXTLINE(google-explicit-constructor): the value, where one is wanted
+  [[gnu::always_inline]] constexpr operator Value() const noexcept { return value(); }
+
+  [[nodiscard, gnu::always_inline]] friend constexpr bool operator==(FieldValue field,
+                                                                     Value value) noexcept {
+    return field.bits_ == placed(static_cast<Storage>(value));
+  }
+  // A number the field cannot hold is never equal to it.
+  template <std::integral Number>
+  [[nodiscard, gnu::always_inline]] friend constexpr bool operator==(FieldValue field,
+                                                                     Number number) noexcept {
+    if (number < 0 || static_cast<std::uint64_t>(number) > (std::uint64_t{Mask} >> Lsb)) {
+      return false;
+    }
+    return field.bits_ == placed(static_cast<Storage>(number));
+  }
+
+ private:
+  [[gnu::always_inline]] static constexpr Storage placed(Storage value) noexcept {
+    using Wide = std::common_type_t<Storage, unsigned>;
+    return static_cast<Storage>((static_cast<Wide>(value) << Lsb) & Mask);
+  }
+  Storage bits_;
+};
+
 // Field names: Register::fieldByName() is defined by register/register.hpp,
 // which has std::optional and std::string_view.
 namespace names {
@@ -621,14 +660,16 @@ class Register {
     word_ = static_cast<Storage>((word_ & ~at.mask) | (fitted << at.lsb));
   }
 
-  // A field named when compiled: get<F>() reads it as its type of values
-  // (see ValueOf), which compares with them and converts to the number;
-  // set<F>(value) and with<F>(value) take a number, masked as set() does,
-  // or one of the field's values; a value of another field does not compile.
+  // A field named when compiled: get<F>() reads it as a FieldValue, which
+  // compares with the field's values and with numbers and converts to its
+  // type of values (see ValueOf) or, for a field without one, to the
+  // number; set<F>(value) and with<F>(value) take a number, masked as set()
+  // does, or one of the field's values; a value of another field does not
+  // compile.
   template <Field F>
-  [[nodiscard, gnu::always_inline]] constexpr ValueOf<Layout, F> get() const noexcept {
+  [[nodiscard, gnu::always_inline]] constexpr auto get() const noexcept {
     static_assert(contains(F), "get<Field>(): the field is not in the register layout");
-    return static_cast<ValueOf<Layout, F>>(get(F));
+    return FieldValue<ValueOf<Layout, F>, Storage, bitRange(F).mask(), bitRange(F).lsb>{word_};
   }
   template <Field F, typename Value>
   [[gnu::always_inline]] constexpr void set(Value value) noexcept {
