@@ -59,7 +59,7 @@ struct LayoutOf {
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  using Values = cfgreg::Types<TXBF::Value, RXBF::Value>;
+  using Values = cfgreg::ValueTypes<F_, TXBF::Value, RXBF::Value>;
   // A field a line from bit 0 up: name, lowest bit, width[, write effect]
   static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
       "TXBF 0 1\n"  // TX buffer full

@@ -715,9 +715,8 @@ class Emitter {
         ";\n  static constexpr cfgreg::Access access = ", accessOf(r.access),
         ";\n  static constexpr Storage resetValue = ", hexLiteral(r.resetValue, r.size), ";\n");
     if (!valueTypes.empty()) {
-      out += "  using Values = cfgreg::Types<";
-      for (std::size_t i = 0; i < valueTypes.size(); ++i)
-        out += cat(i == 0 ? "" : ", ", valueTypes[i]);
+      out += "  using Values = cfgreg::ValueTypes<F_";
+      for (const std::string& v : valueTypes) out += cat(", ", v);
       out += ">;\n";
     }
     out +=

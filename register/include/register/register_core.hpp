@@ -159,66 +159,62 @@ constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
   return WriteEffect::Store;
 }
 
-class Reader {
- public:
-  constexpr explicit Reader(Name text) noexcept : text_{text} {}
-  // The next run of characters up to a blank or the end of the line.
-  constexpr Name word() noexcept {
-    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
-    const std::size_t start = at_;
-    while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\n') ++at_;
-    return {text_.data() + start, at_ - start};
-  }
-  // The next word as a decimal number; `good` false if it is not one.
-  constexpr unsigned number(bool& good) noexcept {
-    const Name digits = word();
-    unsigned value = 0;
-    good = good && !digits.empty() && digits.size() < 6;
-    for (const char c : digits) {
-      good = good && c >= '0' && c <= '9';
-      value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return value;
-  }
-  // Past the end of this line; false if there was none.
-  constexpr bool endLine() noexcept {
-    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
-    const bool ended = at_ < text_.size() && text_[at_] == '\n';
-    if (ended) ++at_;
-    return ended;
-  }
+// The characters from `at` up to the first `stop` or `end`; `at` ends there.
+constexpr Name until(const char*& at, const char* end, char stop) noexcept {
+  const char* start = at;
+  while (at != end && *at != stop) ++at;
+  return {start, static_cast<std::size_t>(at - start)};
+}
 
- private:
-  Name text_;
-  std::size_t at_ = 0;
-};
+// A decimal number from past the blank at `at`; `good` false if none.
+constexpr unsigned numberAfterBlank(const char*& at, const char* end, bool& good) noexcept {
+  good = good && at != end && *at == ' ';
+  if (at != end) ++at;
+  const char* digits = at;
+  unsigned value = 0;
+  while (at != end && *at >= '0' && *at <= '9' && at - digits < 5) {
+    value = value * 10 + static_cast<unsigned>(*at++ - '0');
+  }
+  good = good && at != digits;
+  return value;
+}
 
 }  // namespace table_text
 
 template <typename Field, std::size_t Count>
 constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
   Table<FieldRow<Field, Name>, Count> rows{};
-  table_text::Reader reader{text};
+  const char* at = text.data();
+  const char* const end = at + text.size();
   for (std::size_t i = 0; i < Count; ++i) {
-    FieldRow<Field, Name>& row = rows[i];
     bool good = true;
-    row.field = static_cast<Field>(i);
-    row.name = reader.word();
-    row.lsb = reader.number(good);
-    row.width = reader.number(good);
-    row.line = static_cast<unsigned>(i + 1);
-    row.radix = row.width > 3 ? Radix::Hex : Radix::Decimal;
-    const Name effect = reader.word();
-    if (!effect.empty()) row.onWrite = table_text::effectNamed(effect, good);
-    if (!reader.endLine() || !good) row.width = 0;
+    const Name name = table_text::until(at, end, ' ');
+    const unsigned lsb = table_text::numberAfterBlank(at, end, good);
+    const unsigned width = table_text::numberAfterBlank(at, end, good);
+    WriteEffect effect = WriteEffect::Store;
+    if (at != end && *at == ' ') {
+      ++at;
+      effect = table_text::effectNamed(table_text::until(at, end, '\n'), good);
+    }
+    good = good && at != end && *at == '\n';
+    if (at != end) ++at;
+    rows.items[i] = FieldRow<Field, Name>{static_cast<Field>(i),
+                                          name,
+                                          lsb,
+                                          good ? width : 0,
+                                          static_cast<unsigned>(i + 1),
+                                          width > 3 ? Radix::Hex : Radix::Decimal,
+                                          effect};
   }
   return rows;
 }
 
-// The types of a layout's fields' values, by field: `void` for a field
-// without values of its own (see ValueOf).
-template <typename... T>
-struct Types {};
+// The types of the values of the fields of the enum Field, by field: `void`
+// for a field without values of its own (see ValueOf). (A layout that is a
+// template names it with its own parameter as Field, and so declares it
+// for nothing until the layout is used.)
+template <typename Field, typename... T>
+struct ValueTypes {};
 
 // A run of bits of a Storage word: its lowest bit and its width.
 template <RegisterStorage Storage = std::uint32_t>
@@ -306,22 +302,22 @@ constexpr Access accessOf() noexcept {
 }
 
 // A field's values, where a generated header gives them a type of their
-// own: an enumeration named in the layout's `Values`, a Types<...> of one
-// type per field in row order (void, or nothing past the last, for a field
-// that has none).
+// own: an enumeration named in the layout's `Values`, a ValueTypes<...> of
+// one type per field in row order (void, or nothing past the last, for a
+// field that has none).
 namespace value_checks {
 
 template <std::size_t I, typename List>
 struct TypeAt {
   using type = void;
 };
-template <typename First, typename... Rest>
-struct TypeAt<0, Types<First, Rest...>> {
+template <typename Field, typename First, typename... Rest>
+struct TypeAt<0, ValueTypes<Field, First, Rest...>> {
   using type = First;
 };
-template <std::size_t I, typename First, typename... Rest>
-struct TypeAt<I, Types<First, Rest...>> {
-  using type = typename TypeAt<I - 1, Types<Rest...>>::type;
+template <std::size_t I, typename Field, typename First, typename... Rest>
+struct TypeAt<I, ValueTypes<Field, First, Rest...>> {
+  using type = typename TypeAt<I - 1, ValueTypes<Field, Rest...>>::type;
 };
 
 template <typename Layout, auto F>
@@ -382,6 +378,8 @@ struct RowFacts {
   unsigned lsb = 0;
   unsigned width = 0;
   unsigned line = 0;
+  std::uint64_t hash = 0;  // of the name, so that names are compared as numbers first
+  bool readable = false;   // nameCanBeReadBack(name)
 };
 
 // The facts of a layout's rows, in order.
@@ -405,9 +403,21 @@ template <std::size_t Count, typename Rows>
 constexpr Table<RowFacts, Count> factsFrom(const Rows& rows) noexcept {
   Table<RowFacts, Count> facts{};
   for (std::size_t i = 0; i < Count; ++i) {
-    facts[i] = {static_cast<std::size_t>(rows[i].field),
-                Name{rows[i].name.data(), rows[i].name.size()}, rows[i].lsb, rows[i].width,
-                rows[i].line};
+    const Name name{rows[i].name.data(), rows[i].name.size()};
+    // FNV-1a, and the characters checked, in one pass over the name.
+    std::uint64_t hash = 0xCBF29CE484222325;
+    bool readable = !name.empty();
+    for (const char c : name) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+      readable = readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+    }
+    facts.items[i] = {static_cast<std::size_t>(rows[i].field),
+                      name,
+                      rows[i].lsb,
+                      rows[i].width,
+                      rows[i].line,
+                      hash,
+                      readable};
   }
   return facts;
 }
@@ -484,13 +494,6 @@ constexpr Row rowOnBadLine(Facts rows) noexcept {
   return {};
 }
 
-template <typename Storage, typename Rows>
-constexpr Storage fieldBits(const Rows& rows) noexcept {
-  Storage seen = 0;
-  for (const auto& row : rows) seen |= BitRange<Storage>{row.lsb, row.width}.mask();
-  return seen;
-}
-
 // A check on the bits fails through uncovered_bit<bit, storage width>.
 template <unsigned Bit, unsigned StorageBits>
 struct uncovered_bit {
@@ -514,36 +517,103 @@ struct Placement {
   unsigned lsb = 0;
 };
 
+// What Register derives from a layout's rows, in one pass: each field's
+// mask and lowest bit (and an empty entry last, for a field outside the
+// enumeration), the bits of every field, and those of the fields whose
+// neutral value is 0 (a written 1 acts) or 1 (a written 0 acts).
+template <typename Storage, std::size_t Count>
+struct Derived {
+  Table<Placement<Storage>, Count + 1> placements{};
+  Storage fieldBits = 0;
+  Storage actOnOne = 0;
+  Storage actOnZero = 0;
+};
+
 template <typename Storage, std::size_t Count, typename Rows>
-constexpr Table<Placement<Storage>, Count + 1> placementsOf(const Rows& rows) noexcept {
-  Table<Placement<Storage>, Count + 1> table{};
+constexpr Derived<Storage, Count> derivedFrom(const Rows& rows) noexcept {
+  Derived<Storage, Count> derived{};
   for (std::size_t i = 0; i < Count; ++i) {
-    table[i] = {BitRange<Storage>{rows[i].lsb, rows[i].width}.mask(), rows[i].lsb};
+    const Storage mask = BitRange<Storage>{rows[i].lsb, rows[i].width}.mask();
+    derived.placements.items[i] = {mask, rows[i].lsb};
+    derived.fieldBits = static_cast<Storage>(derived.fieldBits | mask);
+    switch (rows[i].onWrite) {
+      case WriteEffect::OneToClear:
+      case WriteEffect::OneToSet:
+      case WriteEffect::OneToToggle:
+        derived.actOnOne = static_cast<Storage>(derived.actOnOne | mask);
+        break;
+      case WriteEffect::ZeroToClear:
+      case WriteEffect::ZeroToSet:
+      case WriteEffect::ZeroToToggle:
+        derived.actOnZero = static_cast<Storage>(derived.actOnZero | mask);
+        break;
+      default: break;
+    }
   }
-  return table;
+  return derived;
 }
 
-// Every rule, each a static_assert of its own that names the row at fault.
-// They stand in a function rather than in Register itself: a failed
-// assertion then leaves the class usable, and the compiler reports the
-// broken rule alone instead of every later use of the register.
+// Whether two names are the same characters.
+constexpr bool same(Name a, Name b) noexcept {
+  if (a.size() != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (x[k] != y[k]) return false;
+  }
+  return true;
+}
+
+// Whether a layout keeps every rule below: the same rules, in one pass and
+// without a call per row, as a compiler evaluates that fastest.
+constexpr bool keepsEveryRule(Facts rows, unsigned bits, Coverage coverage) noexcept {
+  std::uint64_t seen = 0;
+  unsigned line = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowFacts& row = rows[i];
+    if (row.field != i || row.width == 0 || row.lsb >= bits || row.width > bits - row.lsb ||
+        (row.line != line && (i == 0 || row.line != line + 1))) {
+      return false;
+    }
+    line = row.line;
+    const std::uint64_t mask = maskOf(row);
+    if ((seen & mask) != 0) return false;
+    seen |= mask;
+    if (!row.readable) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows[j].hash == row.hash && same(rows[j].name, row.name)) return false;
+    }
+  }
+  return !rows.empty() &&
+         (coverage != Coverage::Complete || seen == BitRange<std::uint64_t>{0, bits}.mask());
+}
+
+// Every rule, each a static_assert of its own that names the row at fault,
+// made only for a layout that breaks one: a layout that keeps them all
+// costs one pass over its rows. They stand in a function rather than in
+// Register itself: a failed assertion then leaves the class usable, and
+// the compiler reports the broken rule alone instead of every later use of
+// the register.
 template <typename Layout>
 constexpr bool verify() noexcept {
   constexpr unsigned bits = std::numeric_limits<typename Layout::Storage>::digits;
   constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
-  static_assert(!rows.empty(), "layout: a layout needs at least one row");
-  static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
-                "layout: the rows must be for the enumerators 0, 1, 2... in order");
-  static_assert(row_at_fault<rowWithBadName(rows)>::none,
-                "layout: names must be unique, printable, without blanks, ',', ':' or '='");
-  static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
-                "layout: every field must be non-empty and lie within the storage");
-  static_assert(row_at_fault<rowOverlapping(rows)>::none, "layout: no two fields may share a bit");
-  static_assert(Layout::coverage != Coverage::Complete ||
-                    uncovered_bit<firstUncoveredBit(rows, bits), bits>::none,
-                "layout: a layout with Coverage::Complete must give every bit to a field");
-  static_assert(row_at_fault<rowOnBadLine(rows)>::none,
-                "layout: report lines must start at 1 and rise by at most one from row to row");
+  if constexpr (!keepsEveryRule(rows, bits, Layout::coverage)) {
+    static_assert(!rows.empty(), "layout: a layout needs at least one row");
+    static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
+                  "layout: the rows must be for the enumerators 0, 1, 2... in order");
+    static_assert(row_at_fault<rowWithBadName(rows)>::none,
+                  "layout: names must be unique, printable, without blanks, ',', ':' or '='");
+    static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
+                  "layout: every field must be non-empty and lie within the storage");
+    static_assert(row_at_fault<rowOverlapping(rows)>::none,
+                  "layout: no two fields may share a bit");
+    static_assert(Layout::coverage != Coverage::Complete ||
+                      uncovered_bit<firstUncoveredBit(rows, bits), bits>::none,
+                  "layout: a layout with Coverage::Complete must give every bit to a field");
+    static_assert(row_at_fault<rowOnBadLine(rows)>::none,
+                  "layout: report lines must start at 1 and rise by at most one from row to row");
+  }
   return true;
 }
 
@@ -622,6 +692,10 @@ class Register {
 
   static_assert(layout_checks::verify<Layout>());
 
+ private:
+  static constexpr auto derived_ = layout_checks::derivedFrom<Storage, fieldCount>(rows);
+
+ public:
   // A new register holds 0.
   constexpr Register() noexcept = default;
   [[gnu::always_inline]] constexpr explicit Register(Storage word) noexcept : word_{word} {}
@@ -767,7 +841,7 @@ class Register {
     return names::fieldByName<Register>(name);
   }
   // The bits that belong to some field.
-  static constexpr Storage fieldBits = layout_checks::fieldBits<Storage>(rows);
+  static constexpr Storage fieldBits = derived_.fieldBits;
 
   // The bits of the fields whose rows declare `effect`.
   [[nodiscard]] static constexpr Storage bitsWith(WriteEffect effect) noexcept {
@@ -783,7 +857,7 @@ class Register {
   // so that writing it changes none of them. The other fields keep their
   // values. (A field that any write clears or sets has no such value.)
   [[nodiscard, gnu::always_inline]] constexpr Register neutralToWrite() const noexcept {
-    return Register{static_cast<Storage>((word_ & ~neutralOnOne) | neutralOnZero)};
+    return Register{static_cast<Storage>((word_ & ~derived_.actOnOne) | derived_.actOnZero)};
   }
 
   friend constexpr bool operator==(Register, Register) = default;
@@ -806,23 +880,15 @@ class Register {
     }
   }
 
-  static constexpr auto neutralOnOne =
-      static_cast<Storage>(bitsWith(WriteEffect::OneToClear) | bitsWith(WriteEffect::OneToSet) |
-                           bitsWith(WriteEffect::OneToToggle));
-  static constexpr auto neutralOnZero =
-      static_cast<Storage>(bitsWith(WriteEffect::ZeroToClear) | bitsWith(WriteEffect::ZeroToSet) |
-                           bitsWith(WriteEffect::ZeroToToggle));
-
   // Each field's mask and lowest bit, computed once: a read or write of a
   // constant field is then two or three instructions at any optimisation
   // level, with nothing left to inline. A field outside the enumeration has
   // the last entry, which is empty.
   using Wide = std::common_type_t<Storage, unsigned>;
   using Placement = layout_checks::Placement<Storage>;
-  static constexpr auto placements = layout_checks::placementsOf<Storage, fieldCount>(rows);
   [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
       Field field) noexcept {
-    return placements[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
+    return derived_.placements[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
   }
 
   Storage word_ = 0;
