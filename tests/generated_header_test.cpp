@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +24,7 @@
 #include "escapes.hpp"
 #include "flaws.hpp"
 #include "forms.hpp"
+#include "globals.hpp"
 #include "inheritance.hpp"
 #include "names.hpp"
 #include "register/register.hpp"
@@ -95,6 +99,7 @@ TEST(GeneratedHeaders, ReadAsTheLoaderReadsTheSameFile) {
   agreeWithTheLoader("escapes.svd", [](auto visit) { ESCAPES::forEachRegister(visit); });
   agreeWithTheLoader("flaws.svd", [](auto visit) { FLAWS::forEachRegister(visit); });
   agreeWithTheLoader("forms.svd", [](auto visit) { FORMS::forEachRegister(visit); });
+  agreeWithTheLoader("globals.svd", [](auto visit) { exit_::forEachRegister(visit); });
   agreeWithTheLoader("inheritance.svd", [](auto visit) { INHERIT::forEachRegister(visit); });
   agreeWithTheLoader("names.svd", [](auto visit) { NAMES_1::forEachRegister(visit); });
 }
@@ -122,6 +127,14 @@ TEST(GeneratedHeaders, NamesBecomeIdentifiers) {
   static_assert(std::is_same_v<std::underlying_type_t<reg::at::Value>, std::uint32_t>);
   static_assert(
       std::is_same_v<std::underlying_type_t<BOARD::ADC_Type::CFG::RES::Value>, std::uint16_t>);
+  // A device and peripherals named like the C library's globals and
+  // macros, and a file that includes its headers too.
+  static_assert(decltype(exit_::FILE)::base == 0x1000 && decltype(exit_::stdin_)::base == 0x3000);
+  static_assert(exit_::main_Type::errno_::Layout::name == "errno");
+  static_assert(std::is_same_v<std::FILE, FILE> && EOF < 0);
+  // A name with a quote, a backslash and DEL (escapes.svd) keeps them all.
+  static_assert(ESCAPES::P_Type::Q_R::Layout::name == "Q\"R");
+  static_assert(ESCAPES::P_Type::Q_R::Register::name(ESCAPES::P_Type::Q_R::Field::A_B) == "A_B");
   // Fields that no layout may have are left out: OVER shares LOW's bits.
   static_assert(FLAWS::P_Type::R::Register::fieldCount == 2);
   // Access comes from the file; a register of a group keeps its path's name.
