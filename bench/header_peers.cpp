@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,18 @@
 
 namespace {
 
+// The pieces, one after another.
+template <typename... Pieces>
+std::string join(const Pieces&... pieces) {
+  std::string out;
+  (out.append(std::string_view{pieces}), ...);
+  return out;
+}
+
 std::string hex(std::uint64_t value) {
   std::string text(24, '\0');
-  text.resize(static_cast<std::size_t>(
-      std::snprintf(text.data(), text.size(), "0x%" PRIX64 "u", value)));
+  text.resize(
+      static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "0x%" PRIX64 "u", value)));
   return text;
 }
 
@@ -96,8 +105,8 @@ std::string plainUse(const regmap::Device& device,
   for (const regmap::Register* r : registers) {
     const std::string reg = prefix + macroOf(r->path);
     const std::string field = reg + "_" + regmap::identifierOf(r->fields.front().name);
-    out += "  " + reg + " = (" + reg + " & ~" + field + "_Msk) | ((v << " + field + "_Pos) & " +
-           field + "_Msk);\n  sum += (" + reg + " & " + field + "_Msk) >> " + field + "_Pos;\n";
+    out += join("  ", reg, " = (", reg, " & ~", field, "_Msk) | ((v << ", field, "_Pos) & ", field,
+                "_Msk);\n  sum += (", reg, " & ", field, "_Msk) >> ", field, "_Pos;\n");
   }
   return out + "  return sum;\n}\nint main() { return static_cast<int>(use(1)); }\n";
 }
@@ -105,22 +114,23 @@ std::string plainUse(const regmap::Device& device,
 std::string typedUse(const regmap::Device& device,
                      const std::vector<const regmap::Register*>& registers,
                      const std::string& header, std::size_t count) {
-  std::string out = "#include \"" + header + "\"\nunsigned use(unsigned v) {\n  unsigned sum = 0;\n";
+  std::string out =
+      "#include \"" + header + "\"\nunsigned use(unsigned v) {\n  unsigned sum = 0;\n";
   const std::string ns = regmap::deviceNamespaceOf(device.name());
   for (std::size_t i = 0; i < count; ++i) {
     const regmap::Register* r = registers[i];
     const auto& p = device.peripherals()[r->peripheral];
-    const std::string at =
-        ns + "::" + regmap::identifierOf(p.name) + "->" + regmap::identifierOf(r->name) + "()";
     const std::string field = regmap::identifierOf(r->fields.front().name);
-    out += "  {\n    const auto reg = " + at +
-           ";\n    using R = decltype(reg)::Register;\n"
-           "    reg.modify([v](R r) { return r.with<R::Field::" +
-           field + ">(v); });\n    sum += reg.read().get<R::Field::" + field + ">();\n  }\n";
+    out += join("  {\n    const auto reg = ", ns, "::", regmap::identifierOf(p.name), "->",
+                regmap::identifierOf(r->name),
+                "();\n    using R = decltype(reg)::Register;\n"
+                "    reg.modify([v](R r) { return r.with<R::Field::",
+                field, ">(v); });\n    sum += reg.read().get<R::Field::", field, ">();\n  }\n");
   }
   return out + "  return sum;\n}\nint main() { return static_cast<int>(use(1)); }\n";
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): where, then what
 bool write(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary);
   file << text;
@@ -130,13 +140,14 @@ bool write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  const std::span<char*> args(argv, static_cast<std::size_t>(argc));
+  if (args.size() != 3) {
     std::fputs("usage: header_peers FILE.svd OUTDIR\n", stderr);
     return 2;
   }
-  const regmap::Loaded loaded = regmap::loadSvdFile(argv[1]);
+  const regmap::Loaded loaded = regmap::loadSvdFile(args[1]);
   if (!loaded) {
-    std::fprintf(stderr, "header_peers: %s:%u: %s\n", argv[1], unsigned{loaded.error().line},
+    std::fprintf(stderr, "header_peers: %s:%u: %s\n", args[1], unsigned{loaded.error().line},
                  loaded.error().message.c_str());
     return 2;
   }
@@ -146,14 +157,15 @@ int main(int argc, char** argv) {
     std::fputs("header_peers: no register with a field to use\n", stderr);
     return 2;
   }
-  const std::string dir = argv[2];
+  const std::string dir = args[2];
   if (!write(dir + "/plain.h", plainHeader(device)) ||
       !write(dir + "/use_plain.cpp", plainUse(device, registers)) ||
       !write(dir + "/use_typed.cpp", typedUse(device, registers, "typed.hpp", registers.size())) ||
       !write(dir + "/use_one.cpp", typedUse(device, registers, "one.hpp", 1))) {
-    std::fprintf(stderr, "header_peers: cannot write into %s\n", argv[2]);
+    std::fprintf(stderr, "header_peers: cannot write into %s\n", args[2]);
     return 2;
   }
-  std::printf("%s\n", std::string(device.peripherals()[registers.front()->peripheral].name).c_str());
+  std::printf("%s\n",
+              std::string(device.peripherals()[registers.front()->peripheral].name).c_str());
   return 0;
 }

@@ -7,12 +7,11 @@
 
 #include <register/register_block.hpp>
 
-namespace CMSDK_UART {
-namespace UART0_Type {
+namespace CMSDK_UART::UART0_Type {
 
 // DATA: Data: the byte to send, or the byte received
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4DATA
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4DATA
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4DATA
+#define CFGREG_10CMSDK_UARTR10UART0_Type4DATA
 namespace DATA {
 enum class Field : std::uint8_t { DATA };
 template <typename F_ = Field>
@@ -33,8 +32,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // STATE: Buffer status
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_5STATE
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_5STATE
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type5STATE
+#define CFGREG_10CMSDK_UARTR10UART0_Type5STATE
 namespace STATE {
 enum class Field : std::uint8_t { TXBF, RXBF, TXBO, RXBO };
 // The values of TXBF
@@ -73,8 +72,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // CTRL: Control
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4CTRL
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4CTRL
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
 namespace CTRL {
 enum class Field : std::uint8_t { TXEN, RXEN, TXIE, RXIE, TXOIE, RXOIE, HSTM };
 template <typename F_ = Field>
@@ -101,8 +100,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // INTSTATUS: Interrupt status
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_9INTSTATUS
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_9INTSTATUS
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
+#define CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
 namespace INTSTATUS {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
 template <typename F_ = Field>
@@ -126,8 +125,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // INTCLEAR: Interrupt clear: a written 1 clears its interrupt
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_8INTCLEAR
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_8INTCLEAR
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
+#define CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
 namespace INTCLEAR {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
 template <typename F_ = Field>
@@ -151,8 +150,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_7BAUDDIV
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_7BAUDDIV
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
+#define CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
 namespace BAUDDIV {
 enum class Field : std::uint8_t { BAUDDIV };
 template <typename F_ = Field>
@@ -173,8 +172,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID4: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID4
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID4
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID4
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID4
 namespace PID4 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -195,8 +194,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID5: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID5
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID5
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID5
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID5
 namespace PID5 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -217,8 +216,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID6: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID6
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID6
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID6
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID6
 namespace PID6 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -239,8 +238,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID7: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID7
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID7
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID7
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID7
 namespace PID7 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -261,8 +260,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID0: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID0
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID0
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID0
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID0
 namespace PID0 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -283,8 +282,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID1: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID1
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID1
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID1
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID1
 namespace PID1 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -305,8 +304,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID2: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID2
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID2
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID2
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID2
 namespace PID2 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -327,8 +326,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // PID3: Peripheral identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4PID3
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4PID3
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID3
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID3
 namespace PID3 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -349,8 +348,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // CID0: Component identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4CID0
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4CID0
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID0
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID0
 namespace CID0 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -371,8 +370,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // CID1: Component identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4CID1
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4CID1
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID1
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID1
 namespace CID1 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -393,8 +392,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // CID2: Component identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4CID2
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4CID2
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID2
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID2
 namespace CID2 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -415,8 +414,8 @@ using Register = cfgreg::Register<Layout>;
 #endif
 
 // CID3: Component identification
-#ifndef CFGREG_10CMSDK_UART_R_10UART0_Type_4CID3
-#define CFGREG_10CMSDK_UART_R_10UART0_Type_4CID3
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID3
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID3
 namespace CID3 {
 enum class Field : std::uint8_t { ID };
 template <typename F_ = Field>
@@ -435,8 +434,8 @@ using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID3
 #endif
-#ifndef CFGREG_10CMSDK_UART_S_10UART0_Type
-#define CFGREG_10CMSDK_UART_S_10UART0_Type
+#ifndef CFGREG_10CMSDK_UARTS10UART0_Type
+#define CFGREG_10CMSDK_UARTS10UART0_Type
 // The peripheral's registers at a base address.
 struct Peripheral : cfgreg::Block {
   using Block::Block;
@@ -479,11 +478,10 @@ struct Peripheral : cfgreg::Block {
   [[nodiscard, gnu::always_inline]] auto CID3() const noexcept { return at_<R_, 0xFFC>(); }
 };
 #endif
-}  // namespace UART0_Type
-}  // namespace CMSDK_UART
+}  // namespace CMSDK_UART::UART0_Type
 
-#ifndef CFGREG_10CMSDK_UART_I_5UART0
-#define CFGREG_10CMSDK_UART_I_5UART0
+#ifndef CFGREG_10CMSDK_UARTI5UART0
+#define CFGREG_10CMSDK_UARTI5UART0
 namespace CMSDK_UART {
 
 // UART0: CMSDK APB UART
@@ -515,8 +513,8 @@ void forEachRegister(decltype(UART0) /*instance*/, Visit_&& visit_) {
 }  // namespace CMSDK_UART
 #endif
 
-#ifndef CFGREG_10CMSDK_UART_I_5UART1
-#define CFGREG_10CMSDK_UART_I_5UART1
+#ifndef CFGREG_10CMSDK_UARTI5UART1
+#define CFGREG_10CMSDK_UARTI5UART1
 namespace CMSDK_UART {
 
 // UART1: CMSDK APB UART
@@ -549,8 +547,8 @@ void forEachRegister(decltype(UART1) /*instance*/, Visit_&& visit_) {
 }  // namespace CMSDK_UART
 #endif
 
-#ifndef CFGREG_10CMSDK_UART_I_5UART2
-#define CFGREG_10CMSDK_UART_I_5UART2
+#ifndef CFGREG_10CMSDK_UARTI5UART2
+#define CFGREG_10CMSDK_UARTI5UART2
 namespace CMSDK_UART {
 
 // UART2: CMSDK APB UART
@@ -583,8 +581,8 @@ void forEachRegister(decltype(UART2) /*instance*/, Visit_&& visit_) {
 }  // namespace CMSDK_UART
 #endif
 
-#ifndef CFGREG_10CMSDK_UART_D
-#define CFGREG_10CMSDK_UART_D
+#ifndef CFGREG_10CMSDK_UARTD
+#define CFGREG_10CMSDK_UARTD
 namespace CMSDK_UART {
 
 // Calls visit(path, register) for every register of the device, in the

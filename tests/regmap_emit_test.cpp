@@ -35,14 +35,15 @@ regmap::Generated emit(const std::string& svd, std::string_view source = "dev.sv
   return regmap::emitCpp(loaded.device(), source);
 }
 
-// The lines of `text` that `needle` starts, after any blanks.
-int linesStartingWith(std::string_view text, std::string_view needle) {
+// The lines of `text` that `start` begins, after any blanks.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then what to look for
+int linesStartingWith(std::string_view text, std::string_view start) {
   int count = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     std::string_view line = text.substr(at, end - at);
     while (line.starts_with(' ')) line.remove_prefix(1);
-    if (line.starts_with(needle)) ++count;
+    if (line.starts_with(start)) ++count;
     at = end + 1;
   }
   return count;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789ABCDEF";
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a value, then how many digits it takes
 void appendHex(std::string& out, std::uint32_t value, unsigned digits) {
   for (unsigned i = digits; i > 0; --i) out += kHex[(value >> (4 * (i - 1))) & 0xF];
 }

@@ -237,10 +237,11 @@ std::vector<std::string_view> partsOf(std::string_view path) {
 }
 
 // A preprocessor name that no other entity of any header can have: each
-// part after its length.
+// part after its length, so that no separator is needed (and no "__",
+// which names of the implementation have, can appear).
 std::string guardOf(std::string_view device, char kind, const std::vector<std::string>& parts) {
-  std::string guard = cat("CFGREG_", device.size(), device, '_', kind);
-  for (const std::string& part : parts) guard += cat('_', part.size(), part);
+  std::string guard = cat("CFGREG_", device.size(), device, kind);
+  for (const std::string& part : parts) guard += cat(part.size(), part);
   return guard;
 }
 
@@ -341,51 +342,60 @@ class Emitter {
   // worked out for the whole device whatever is generated, so that headers
   // generated for different peripherals agree on every name.
   void model() {
-    std::unordered_map<std::string_view, const Cluster*> clusterByPath;
-    for (const Cluster& c : device_.clusters()) clusterByPath.emplace(c.path, &c);
-    const auto peripherals = device_.peripherals();
     Scope device{"forEachRegister", ns_};
-    for (const Peripheral& p : peripherals) instanceIds_.push_back(device.take(p.name));
-    for (const Peripheral& p : peripherals) {
-      roots_.push_back(blocks_.size());
-      blocks_.push_back({p.baseAddress, {}, 0});
-      // The blocks of the clusters, by their paths.
-      std::unordered_map<std::string_view, std::size_t> clusters;
-      for (const Register& r : device_.registers().subspan(p.firstRegister, p.registerCount)) {
-        std::size_t block = roots_.back();
-        const std::vector<std::string_view> parts = partsOf(r.path);
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-          const std::string_view path =
-              r.path.substr(0, static_cast<std::size_t>(parts[i].end() - r.path.begin()));
-          auto [at, made] = clusters.try_emplace(path, blocks_.size());
-          if (made) {
-            const auto cluster = clusterByPath.find(path);
-            const bool known = cluster != clusterByPath.end();
-            const std::uint64_t base = known ? cluster->second->address : blocks_[block].base;
-            blocks_.push_back({base, {}, 0});
-            Member m;
-            m.name = parts[i];
-            m.offset = base - blocks_[block].base;
-            m.block = at->second;
-            if (known) m.description = cluster->second->description;
-            blocks_[block].members.push_back(m);
-          }
-          block = at->second;
-        }
-        Member m;
-        m.name = parts.empty() ? r.name : parts.back();
-        m.offset = r.address - blocks_[block].base;
-        m.reg = &r;
-        blocks_[block].members.push_back(m);
-      }
-    }
+    for (const Peripheral& p : device_.peripherals()) instanceIds_.push_back(device.take(p.name));
+    std::unordered_map<std::string_view, const Cluster*> clusters;
+    for (const Cluster& c : device_.clusters()) clusters.emplace(c.path, &c);
+    for (const Peripheral& p : device_.peripherals()) blocksOf(p, clusters);
     // Keys from the innermost blocks out: a cluster's block comes after its parent's.
     keys_.resize(blocks_.size());
     for (std::size_t b = blocks_.size(); b > 0; --b) {
       groupArrays(blocks_[b - 1]);
       keys_[b - 1] = blockKey(blocks_[b - 1]);
     }
-    // Types in the file's order, each named after the first block of it.
+    nameTypes(device);
+  }
+
+  // The block of peripheral `p`, and those of its clusters, by their
+  // paths, each member in the file's order.
+  void blocksOf(const Peripheral& p,
+                const std::unordered_map<std::string_view, const Cluster*>& clusterOf) {
+    roots_.push_back(blocks_.size());
+    blocks_.push_back({p.baseAddress, {}, 0});
+    std::unordered_map<std::string_view, std::size_t> blockOf;
+    for (const Register& r : device_.registers().subspan(p.firstRegister, p.registerCount)) {
+      std::size_t block = roots_.back();
+      const std::vector<std::string_view> parts = partsOf(r.path);
+      std::size_t length = r.path.find('.');  // of the path up to this part: the peripheral's
+      for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        length += 1 + parts[i].size();
+        const std::string_view path = r.path.substr(0, length);
+        const auto [at, made] = blockOf.try_emplace(path, blocks_.size());
+        if (made) {
+          const auto cluster = clusterOf.find(path);
+          const bool known = cluster != clusterOf.end();
+          const std::uint64_t base = known ? cluster->second->address : blocks_[block].base;
+          blocks_.push_back({base, {}, 0});
+          Member m;
+          m.name = parts[i];
+          m.offset = base - blocks_[block].base;
+          m.block = at->second;
+          if (known) m.description = cluster->second->description;
+          blocks_[block].members.push_back(m);
+        }
+        block = at->second;
+      }
+      Member m;
+      m.name = parts.empty() ? r.name : parts.back();
+      m.offset = r.address - blocks_[block].base;
+      m.reg = &r;
+      blocks_[block].members.push_back(m);
+    }
+  }
+
+  // Types in the file's order, each named after the first block of it.
+  void nameTypes(Scope& device) {
+    const auto peripherals = device_.peripherals();
     std::unordered_map<std::string, std::size_t> typeOfKey;
     for (std::size_t p = 0; p < peripherals.size(); ++p) {
       const std::size_t root = roots_[p];
@@ -506,17 +516,19 @@ class Emitter {
 
   // `where` as a name from the global namespace.
   [[nodiscard]] std::string qualified(const std::vector<std::string>& where) const {
-    std::string name = cat("::", ns_);
+    return cat("::", nested(where));
+  }
+  // DEVICE::TYPE::...: the namespaces of `where`, opened and closed.
+  [[nodiscard]] std::string nested(const std::vector<std::string>& where) const {
+    std::string name = ns_;
     for (const std::string& w : where) name += cat("::", w);
     return name;
   }
   void open(const std::vector<std::string>& where) {
-    out_ += cat("\nnamespace ", ns_, " {\n");
-    for (const std::string& w : where) out_ += cat("namespace ", w, " {\n");
+    out_ += cat("\nnamespace ", nested(where), " {\n");
   }
   void close(const std::vector<std::string>& where) {
-    for (auto w = where.rbegin(); w != where.rend(); ++w) out_ += cat("}  // namespace ", *w, '\n');
-    out_ += cat("}  // namespace ", ns_, '\n');
+    out_ += cat("}  // namespace ", nested(where), '\n');
   }
 
   // Declares the types that type `t` names from elsewhere, then the type.
@@ -650,12 +662,48 @@ class Emitter {
   // or without, as the register type's key.
   static std::string registerText(const Register& r, bool comments,
                                   std::vector<Generated::Warning>& warnings) {
-    // The fields in bit order; those no layout may have are left out.
+    std::string out;
+    std::vector<const Field*> kept = keptFields(r, comments ? &out : nullptr, warnings);
+    // A register without fields is one field of its own name.
+    Field whole;
+    if (kept.empty()) {
+      whole.name = baseName(r.name);
+      whole.width = r.size;
+      kept.push_back(&whole);
+    }
+    Scope fieldIds;
+    Scope valueIds{"Field", "LayoutOf", "Layout", "Register"};
+    std::vector<Named> fields;
+    fields.reserve(kept.size());
+    for (const Field* f : kept) fields.push_back({f, fieldIds.take(f->name), "void"});
+    out += cat("enum class Field : ", kept.size() > 256 ? "std::uint16_t" : "std::uint8_t", " {");
+    for (std::size_t i = 0; i < fields.size(); ++i) out += cat(i == 0 ? " " : ", ", fields[i].id);
+    out += " };\n";
+    // The fields' types of values, each named in the layout by its field's place.
+    for (Named& f : fields) {
+      const std::string id = valueIds.take(f.id);
+      const std::string text = values(r, *f.field, id, comments, warnings);
+      out += text;
+      if (!text.empty()) f.values = cat(id, "::Value");
+    }
+    return out + layoutText(r, fields, comments);
+  }
+
+  // A field of a layout, its name there and its type of values (void if none).
+  struct Named {
+    const Field* field = nullptr;
+    std::string id;
+    std::string values;
+  };
+
+  // The fields of `r` in bit order, but those that no layout may have,
+  // which are said in `out` (if not null) and warned of.
+  static std::vector<const Field*> keptFields(const Register& r, std::string* out,
+                                              std::vector<Generated::Warning>& warnings) {
     std::vector<const Field*> fields;
     for (const Field& f : r.fields) fields.push_back(&f);
     std::ranges::stable_sort(fields, {}, &Field::lsb);
     std::vector<const Field*> kept;
-    std::string out;
     for (const Field* f : fields) {
       std::string why;
       if (f->msb() >= r.size) {
@@ -665,48 +713,29 @@ class Emitter {
       }
       if (why.empty()) {
         kept.push_back(f);
-        continue;
+      } else if (out != nullptr) {
+        *out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
+                    f->msb(), "), which ", comment(why), ".\n");
+        warnings.push_back(
+            {f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb, " to ",
+                          f->msb(), ") ", why, "; left out of its layout")});
       }
-      if (!comments) continue;
-      out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
-                 f->msb(), "), which ", comment(why), ".\n");
-      warnings.push_back({f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb,
-                                       " to ", f->msb(), ") ", why, "; left out of its layout")});
     }
+    return kept;
+  }
 
-    // A register without fields is one field of its own name.
-    Field whole;
-    if (kept.empty()) {
-      whole.name = baseName(r.name);
-      whole.width = r.size;
-      kept.push_back(&whole);
-    }
-    Scope fieldIds;
-    std::vector<std::string> names;
+  // The layout of `r` for the register library, and its Register type.
+  static std::string layoutText(const Register& r, const std::vector<Named>& fields,
+                                bool comments) {
     std::uint64_t covered = 0;
-    for (const Field* f : kept) {
-      names.push_back(fieldIds.take(f->name));
-      covered |= cfgreg::BitRange<std::uint64_t>{f->lsb, f->width}.mask();
+    std::size_t typed = 0;  // the fields up to the last with values
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Field& f = *fields[i].field;
+      covered |= cfgreg::BitRange<std::uint64_t>{f.lsb, f.width}.mask();
+      if (fields[i].values != "void") typed = i + 1;
     }
     const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, r.size}.maxValue();
-    out += cat("enum class Field : ", kept.size() > 256 ? "std::uint16_t" : "std::uint8_t", " {");
-    for (std::size_t i = 0; i < names.size(); ++i) out += cat(i == 0 ? " " : ", ", names[i]);
-    out += " };\n";
-    // The fields' types of values, each named in the layout by its field's place.
-    Scope valueIds{"Field", "LayoutOf", "Layout", "Register"};
-    std::vector<std::string> valueTypes;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      const std::string id = valueIds.take(names[i]);
-      const std::string text = values(r, *kept[i], id, comments, warnings);
-      if (text.empty()) {
-        valueTypes.emplace_back("void");
-        continue;
-      }
-      out += text;
-      valueTypes.push_back(cat(id, "::Value"));
-    }
-    while (!valueTypes.empty() && valueTypes.back() == "void") valueTypes.pop_back();
-    out += cat(
+    std::string out = cat(
         "template <typename F_ = Field>\nstruct LayoutOf {\n  using Storage = ", storageOf(r.size),
         ";\n  using Field = F_;\n  static constexpr cfgreg::Name name = \"",
         literal(baseName(r.name)),
@@ -714,72 +743,73 @@ class Emitter {
         covered == all ? "Complete" : "Partial",
         ";\n  static constexpr cfgreg::Access access = ", accessOf(r.access),
         ";\n  static constexpr Storage resetValue = ", hexLiteral(r.resetValue, r.size), ";\n");
-    if (!valueTypes.empty()) {
+    if (typed != 0) {
       out += "  using Values = cfgreg::ValueTypes<F_";
-      for (const std::string& v : valueTypes) out += cat(", ", v);
+      for (std::size_t i = 0; i < typed; ++i) out += cat(", ", fields[i].values);
       out += ">;\n";
     }
     out +=
         cat("  // A field a line from bit 0 up: name, lowest bit, width[, write effect]\n"
             "  static constexpr auto rows = cfgreg::rowsFrom<F_, ",
-            kept.size(), ">(\n");
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      const Field& f = *kept[i];
-      out += cat("      \"", names[i], ' ', f.lsb, ' ', f.width);
+            fields.size(), ">(\n");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Field& f = *fields[i].field;
+      out += cat("      \"", fields[i].id, ' ', f.lsb, ' ', f.width);
       if (f.modifiedWriteValues != cfgreg::WriteEffect::Store) {
         out += cat(' ', writeEffectName(f.modifiedWriteValues));
       }
-      out += "\\n\"";
-      if (i + 1 == kept.size()) out += ");";
+      out += cat("\\n\"", i + 1 == fields.size() ? ");" : "");
       if (comments && !f.description.empty()) out += cat("  // ", comment(f.description));
       out += '\n';
     }
-    out += "};\nusing Layout = LayoutOf<>;\nusing Register = cfgreg::Register<Layout>;\n";
-    return out;
+    return out + "};\nusing Layout = LayoutOf<>;\nusing Register = cfgreg::Register<Layout>;\n";
   }
 
   // A field's enumerated values as an enumeration of the register's
-  // storage, tied to the field by valuesOf(): the field's type of values.
+  // storage, which the layout names in its Values: the field's type of
+  // values. Nothing if it has none.
   static std::string values(const Register& r, const Field& f, const std::string& id, bool comments,
                             std::vector<Generated::Warning>& warnings) {
-    if (f.enums.empty()) return {};
-    const std::uint64_t most = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
     std::string body;
     Scope ids{"Value"};
     std::set<std::string_view> seen;
     for (const EnumSet& set : f.enums) {
       for (const EnumValue& v : set.values) {
-        if (!seen.insert(v.name).second) continue;
-        if (v.isDefault) {
-          if (comments) {
-            body += cat("  // ", comment(v.name), ": every value that no other name names",
-                        v.description.empty() ? "" : "; ", comment(v.description), '\n');
-          }
-          continue;
-        }
-        if (v.value > most) {
-          if (!comments) continue;
-          body += cat("  // Left out: ", comment(v.name), " = ", v.value,
-                      ", which is wider than the field's ", f.width, " bits\n");
-          warnings.push_back({f.line, cat("register ", r.path, ": field ", f.name, ": value ",
-                                          v.name, " = ", v.value, " is wider than the field's ",
-                                          f.width, " bits; left out of its values")});
-          continue;
-        }
-        body += cat("  ", ids.take(v.name), " = ", v.value, ',');
-        const std::uint64_t dontCare = ~v.care & most;
-        if (dontCare != 0) {
-          body += cat("  // read, as are the values that differ in bits ", text::hex(dontCare));
-        } else if (comments && !v.description.empty()) {
-          body += cat("  // ", comment(v.description));
-        }
-        body += '\n';
+        if (seen.insert(v.name).second) body += valueLine(r, f, v, ids, comments, warnings);
       }
     }
     if (body.empty()) return {};
     return cat(comments ? cat("// The values of ", comment(f.name), '\n') : "", "namespace ", id,
                " {\nenum Value : ", storageOf(r.size), " {\n", body, "};\n}  // namespace ", id,
                '\n');
+  }
+
+  // One value of field `f` as an enumerator; a default value, which names
+  // every value no other does, and one wider than the field as comments.
+  static std::string valueLine(const Register& r, const Field& f, const EnumValue& v, Scope& ids,
+                               bool comments, std::vector<Generated::Warning>& warnings) {
+    const std::uint64_t most = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
+    if (v.isDefault) {
+      if (!comments) return {};
+      return cat("  // ", comment(v.name), ": every value that no other name names",
+                 v.description.empty() ? "" : "; ", comment(v.description), '\n');
+    }
+    if (v.value > most) {
+      if (!comments) return {};
+      warnings.push_back(
+          {f.line, cat("register ", r.path, ": field ", f.name, ": value ", v.name, " = ", v.value,
+                       " is wider than the field's ", f.width, " bits; left out of its values")});
+      return cat("  // Left out: ", comment(v.name), " = ", v.value,
+                 ", which is wider than the field's ", f.width, " bits\n");
+    }
+    std::string line = cat("  ", ids.take(v.name), " = ", v.value, ',');
+    const std::uint64_t dontCare = ~v.care & most;
+    if (dontCare != 0) {
+      line += cat("  // read, as are the values that differ in bits ", text::hex(dontCare));
+    } else if (comments && !v.description.empty()) {
+      line += cat("  // ", comment(v.description));
+    }
+    return line + '\n';
   }
 
   // Peripheral `p`: its constant at its base address, and the visits of

@@ -15,13 +15,13 @@ void misuse(std::size_t n) {
   BOARD::UART0->CTRL().write(ctrl::Register{}.with<ctrl::Field::PARITY>(ctrl::STOP::Two));
 #elif defined(CONSTANT_OF_ANOTHER_FIELD)  // the same as a constant
   BOARD::UART0->CTRL().write(ctrl::Register{}.with<ctrl::Field::PARITY, ctrl::STOP::Two>());
-#elif defined(PULL_SET_TO_A_DIRECTION)  // DIR's value written to PULL
+#elif defined(PULL_SET_TO_A_DIRECTION)    // DIR's value written to PULL
   BOARD::GPIO->PIN_CNF(n).write(pin::Register::reset().with<pin::Field::PULL, pin::DIR::Output>());
 #elif defined(WRITE_OF_READ_ONLY)
   BOARD::UART0->STATUS().write({});
 #elif defined(READ_OF_WRITE_ONLY)
   (void)BOARD::GPIO->OUTSET().read();
-#elif defined(INDEX_PAST_THE_END)  // PIN_CNF has 32 elements
+#elif defined(INDEX_PAST_THE_END)           // PIN_CNF has 32 elements
   BOARD::GPIO->PIN_CNF<32>().write({});
 #elif defined(CONSTANT_INDEX_PAST_THE_END)  // the same, to the run-time form, with optimisation
   (void)n;

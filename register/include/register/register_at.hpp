@@ -82,6 +82,7 @@ class StoragePointer : public ThroughPointer<StoragePointer<Storage>> {
 template <typename Storage, std::size_t Extent>
 class WordAt {
  public:
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an address, then a count of words
   constexpr WordAt(std::uintptr_t base, std::size_t index) noexcept : base_{base}, index_{index} {}
   template <typename>
   [[nodiscard, gnu::always_inline]] volatile Storage* storage() const noexcept {

@@ -71,14 +71,17 @@ enum class WriteEffect : std::uint8_t {
 // Whether software may read and write a register in hardware.
 enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
 
+// The text and the tables below are walked with pointers, as this header
+// has no std::span or std::string_view to walk them with.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 // A name as a layout spells it: a string literal, viewed as its characters
 // without the closing NUL. Generated headers name their fields with it;
 // register/register.hpp lets a layout use std::string_view instead.
 class Name {
  public:
   constexpr Name() noexcept = default;
-  // NOLINTNEXTLINE(*-avoid-c-arrays,google-explicit-constructor): a literal, as "CTRL"
   template <std::size_t N>
+  // NOLINTNEXTLINE(*-avoid-c-arrays,google-explicit-constructor): a literal, as "CTRL"
   constexpr Name(const char (&text)[N]) noexcept : text_{text}, size_{N - 1} {}
   constexpr Name(const char* text, std::size_t size) noexcept : text_{text}, size_{size} {}
 
@@ -102,6 +105,8 @@ class Name {
   std::size_t size_ = 0;
 };
 
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
 // A fixed number of values in one object, as std::array holds them, for the
 // tables of generated headers and of the library itself.
 template <typename T, std::size_t N>
@@ -112,6 +117,7 @@ struct Table {
   [[nodiscard]] constexpr const T& operator[](std::size_t i) const noexcept { return items[i]; }
   [[nodiscard]] constexpr T& operator[](std::size_t i) noexcept { return items[i]; }
   [[nodiscard]] constexpr const T* begin() const noexcept { return items; }
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): one past the last item
   [[nodiscard]] constexpr const T* end() const noexcept { return items + N; }
 };
 
@@ -147,6 +153,7 @@ concept FieldRowOf = isFieldRowOf<std::remove_cvref_t<Row>, Field>;
 // headers write their tables so, as the least text a compiler reads: the
 // rows are made from it when the register is first used. A line that does
 // not read so gives a row of width 0, which the layout's checks reject.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
 namespace table_text {
 
 constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
@@ -208,6 +215,8 @@ constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
   }
   return rows;
 }
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 // The types of the values of the fields of the enum Field, by field: `void`
 // for a field without values of its own (see ValueOf). (A layout that is a
@@ -382,6 +391,7 @@ struct RowFacts {
   bool readable = false;   // nameCanBeReadBack(name)
 };
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
 // The facts of a layout's rows, in order.
 class Facts {
  public:
@@ -440,7 +450,7 @@ constexpr Row rowOutOfEnumOrder(Facts rows) noexcept {
 // its value ('='), so that it can be read back from a report or a command.
 constexpr bool nameCanBeReadBack(Name name) noexcept {
   if (name.empty()) return false;
-  for (const char c : name) {
+  for (const char c : name) {  // NOLINT(readability-use-anyofallof): no <algorithm> here
     if (c <= ' ' || c >= 0x7F || c == ',' || c == ':' || c == '=') return false;
   }
   return true;
@@ -456,6 +466,8 @@ constexpr Row rowWithBadName(Facts rows) noexcept {
   }
   return {};
 }
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 // The first row that is empty or reaches past the storage.
 constexpr Row rowOutsideStorage(Facts rows, unsigned storageBits) noexcept {
@@ -553,6 +565,7 @@ constexpr Derived<Storage, Count> derivedFrom(const Rows& rows) noexcept {
   return derived;
 }
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
 // Whether two names are the same characters.
 constexpr bool same(Name a, Name b) noexcept {
   if (a.size() != b.size()) return false;
@@ -563,6 +576,8 @@ constexpr bool same(Name a, Name b) noexcept {
   }
   return true;
 }
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 // Whether a layout keeps every rule below: the same rules, in one pass and
 // without a call per row, as a compiler evaluates that fastest.
