@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "map_views.hpp"
 #include "number.hpp"
 #include "operands.hpp"
+#include "regmap/display.hpp"
 #include "regmap/emit_cpp.hpp"
 #include "regmap/load.hpp"
 #include "regmap/report.hpp"
@@ -41,13 +43,18 @@ std::string addressText(std::uint64_t address) {
 // `*` for any run of characters, `?` for any one, every other character
 // for itself: paths hold brackets (DMA.CH[2].CTRL), which stand for
 // themselves, so that DMA.CH[2].* is the registers of that element.
+// Letters match in either case, as paths do.
+constexpr char lower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool globMatch(std::string_view pattern, std::string_view text) {
   std::size_t p = 0;
   std::size_t t = 0;
   std::size_t star = std::string_view::npos;  // the last '*' seen, and where it began to match
   std::size_t from = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -69,8 +76,14 @@ bool globMatch(std::string_view pattern, std::string_view text) {
 // that point to --fields.
 class Map {
  public:
-  Map(std::string file, regmap::Device device)
-      : file_{std::move(file)}, device_{std::move(device)}, reports_(device_.registers().size()) {}
+  Map(std::string file, regmap::Device device, bool describe)
+      : file_{std::move(file)},
+        device_{std::move(device)},
+        reports_(device_.registers().size()),
+        describe_{describe} {}
+
+  // Whether reports are followed by the descriptions of the register and its fields.
+  [[nodiscard]] bool describe() const noexcept { return describe_; }
 
   [[nodiscard]] const regmap::Device& device() const noexcept { return device_; }
   [[nodiscard]] const std::string& file() const noexcept { return file_; }
@@ -88,11 +101,34 @@ class Map {
 
   // The register at `path`, or an error that names the path and the
   // nearest one there is.
-  const regmap::Register* find(std::string_view path, std::string& error) const {
+  const regmap::Register* find(std::string_view path, std::string& error) {
     if (const regmap::Register* reg = device_.find(path)) return reg;
+    // The same path in another case; or, without its brackets, an
+    // element's (PIN_CNF13 for PIN_CNF[13]), which is suggested.
+    const std::string key = folded(path);
+    if (folded_.empty()) {
+      for (const regmap::Register& r : device_.registers())
+        folded_.emplace_back(folded(r.path), &r);
+      std::ranges::stable_sort(folded_, {},
+                               &std::pair<std::string, const regmap::Register*>::first);
+    }
+    auto same = std::ranges::lower_bound(folded_, key, {},
+                                         &std::pair<std::string, const regmap::Register*>::first);
+    const regmap::Register* alike = nullptr;
+    std::size_t equalIgnoringCase = 0;
+    for (auto it = same; it != folded_.end() && it->first == key; ++it) {
+      if (alike == nullptr) alike = it->second;
+      if (it->second->path.size() == path.size()) {
+        ++equalIgnoringCase;
+        if (equalIgnoringCase == 1) alike = it->second;
+      }
+    }
+    if (equalIgnoringCase == 1) return alike;
     const auto registers = device_.registers();
-    const std::string_view near = nearestAmong(
-        path, registers.size(), [&registers](std::size_t i) { return registers[i].path; });
+    const std::string_view near =
+        alike != nullptr ? alike->path
+                         : nearestAmong(path, registers.size(),
+                                        [&registers](std::size_t i) { return registers[i].path; });
     error = quoted(path) + ": " + printable(file_) + " has no register of that path";
     // A peripheral's or a cluster's path: the pattern that lists what it holds.
     const std::string inside = std::string(path) + ".";
@@ -103,15 +139,48 @@ class Map {
       return nullptr;
     }
     error += near.empty() ? "; regview --svd FILE --list gives them"
-                          : "; did you mean '" + std::string(near) + "'?";
+                          : "; did you mean '" + printable(near) + "'?";
     return nullptr;
   }
 
  private:
+  // A path in lower case and without brackets.
+  static std::string folded(std::string_view path) {
+    std::string key;
+    for (const char c : path) {
+      if (c != '[' && c != ']') key += lower(c);
+    }
+    return key;
+  }
+
   std::string file_;
   regmap::Device device_;
   std::vector<std::unique_ptr<regmap::RegisterReport>> reports_;
+  bool describe_ = false;
+  std::vector<std::pair<std::string, const regmap::Register*>> folded_;  // made at the first miss
 };
+
+// The descriptions of a register and its fields, after its report.
+std::string descriptions(const regmap::RegisterReport& report) {
+  std::string text;
+  const regmap::Register& reg = report.reg();
+  if (!reg.description.empty()) {
+    text += "Description: ";
+    regmap::appendDisplayed(text, reg.description);
+    text += '\n';
+  }
+  for (std::size_t i = 0; i < report.fields().size(); ++i) {
+    const std::string_view about = report.fields()[i]->description;
+    if (about.empty()) continue;
+    text += "  ";
+    text += report.fieldName(i);
+    text += ": ";
+    regmap::appendDisplayed(text, about);
+    text += '\n';
+  }
+  if (!text.empty()) text += '\n';  // as a report ends
+  return text;
+}
 
 // Writes the report of `word` in `reg`, as text or as JSON.
 void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word,
@@ -119,11 +188,13 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
   const regmap::RegisterReport& report = map.report(reg);
   if (json) {
     std::string text;
-    json::appendReport(
-        text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
-          const regmap::Field& f = *report.fields()[i];
-          return json::Field{f.name, f.lsb, f.width, f.extract(word), report.valueName(i, word)};
-        });
+    std::string name;  // the one json::Field points to, while it is written
+    json::appendReport(text, {reg.path, reg.address, reg.size, word}, report.fields().size(),
+                       [&](std::size_t i) {
+                         const regmap::Field& f = *report.fields()[i];
+                         name = report.fileValueName(i, word);
+                         return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
+                       });
     out.write(text);
   } else if (report.capacity() <= Output::capacity) {
     out.commit(report.write(word, out.reserve(report.capacity())));
@@ -131,6 +202,7 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
     std::vector<char> text(report.capacity());
     out.write({text.data(), report.write(word, text)});
   }
+  if (map.describe() && !json) out.write(descriptions(report));
 }
 
 // One request to decode: a register and a word for each report, or what
@@ -282,7 +354,7 @@ int decodeLines(Map& map, Output& out, bool json) {
       });
 }
 
-int diff(Map& map, Output& out, std::span<char*> operands) {
+int diff(Map& map, Output& out, std::span<char*> operands, bool json) {
   if (operands.size() != 3) return usageError("--diff needs a PATH and two WORDs");
   std::string error;
   const regmap::Register* reg = map.find(operands[0], error);
@@ -302,38 +374,70 @@ int diff(Map& map, Output& out, std::span<char*> operands) {
     if (!set.add(operand)) return usageError(describe(set.error(), views));
     words[i] = set.value();
   }
-  const std::string text = differences(views, words[0], words[1]);
+  const std::string text =
+      json ? differencesJson(views, words[0], words[1]) : differences(views, words[0], words[1]);
   out.write(text);
   return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }
 
-int fields(Map& map, Output& out, std::span<char*> operands) {
-  if (operands.size() != 1) return usageError("--fields needs the PATH of one register");
+int fields(Map& map, Output& out, std::span<char*> operands, bool json) {
+  if (operands.empty()) return usageError("--fields needs the PATH of one register");
+  if (operands.size() > 1) {
+    return usageError(quoted(operands[1]) +
+                      ": --fields takes the PATH of one register and nothing after it");
+  }
   std::string error;
   const regmap::Register* reg = map.find(operands[0], error);
   if (reg == nullptr) return usageError(error);
   const std::string command = map.fieldsCommand(*reg);
-  out.write(fieldsListing(MapViews(map.report(*reg), command)));
+  const MapViews views(map.report(*reg), command);
+  out.write(json ? fieldsJson(views) : fieldsListing(views));
   return finish(out, 0);
 }
 
-// Each register whose path matches: path, address, size, access, reset value.
-int list(const Map& map, Output& out, std::span<char*> operands) {
+// Each register whose path matches, or that is in the peripheral or
+// cluster the pattern names: path, address, size, access, reset value.
+// None is an error.
+int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
   if (operands.size() > 1) return usageError("--list takes one PATTERN at most");
   const std::string_view pattern = operands.empty() ? "*" : operands[0];
+  const std::string inside = std::string(pattern) + ".*";
   std::vector<const regmap::Register*> shown;
+  // A path as a terminal shows it: most are the file's.
+  std::string escaped;
+  const auto shownPath = [&escaped](std::string_view path) -> std::string_view {
+    if (regmap::displaysAsIs(path)) return path;
+    escaped = regmap::displayed(path);
+    return escaped;
+  };
   std::size_t pathWidth = 0;
   std::size_t addressWidth = 0;  // digits: 16 for all if one needs them
   for (const regmap::Register& reg : map.device().registers()) {
-    if (!globMatch(pattern, reg.path)) continue;
+    if (!globMatch(pattern, reg.path) && !globMatch(inside, reg.path)) continue;
     shown.push_back(&reg);
-    pathWidth = std::max(pathWidth, reg.path.size());
+    pathWidth = std::max(pathWidth, shownPath(reg.path).size());
     addressWidth = std::max(addressWidth, addressText(reg.address).size() - 2);
+  }
+  if (shown.empty()) {
+    warn(quoted(pattern) + ": no register of " + printable(map.file()) +
+         " matches; regview --svd FILE --list gives them all");
+    return finish(out, kFailed);
   }
   std::string line;
   for (const regmap::Register* reg : shown) {
-    line.assign(reg->path);
-    line.append(pathWidth - reg->path.size() + 2, ' ');
+    if (json) {
+      line = "{\"register\": ";
+      json::appendString(line, reg->path);
+      line += ", \"address\": " + std::to_string(reg->address) +
+              ", \"size\": " + std::to_string(reg->size) + ", \"access\": ";
+      json::appendString(line, regmap::accessName(reg->access));
+      line += ", \"reset\": " + std::to_string(reg->resetValue) + "}\n";
+      out.write(line);
+      continue;
+    }
+    const std::string_view path = shownPath(reg->path);
+    line.assign(path);
+    line.append(pathWidth - path.size() + 2, ' ');
     line += hexWord(reg->address, static_cast<unsigned>(addressWidth)) + "  " +
             std::to_string(reg->size) + (reg->size < 10 ? "   " : "  ");
     const std::string_view access = regmap::accessName(reg->access);
@@ -346,14 +450,27 @@ int list(const Map& map, Output& out, std::span<char*> operands) {
 }
 
 // Every flaw, as a compiler lists its findings; 1 if any is an error.
-int check(const Map& map, Output& out, std::span<char*> operands) {
+int check(const Map& map, Output& out, std::span<char*> operands, bool json) {
   if (!operands.empty()) return usageError("--check takes no operands");
   bool error = false;
   for (const regmap::Diagnostic& d : map.device().diagnostics()) {
-    const bool isError = d.severity == regmap::Diagnostic::Severity::Error;
-    error = error || isError;
-    out.write(printable(map.file()) + ":" + std::to_string(d.line) +
-              (isError ? ": error: " : ": warning: ") + d.message + "\n");
+    using Severity = regmap::Diagnostic::Severity;
+    error = error || d.severity == Severity::Error;
+    const std::string_view kind = d.severity == Severity::Error  ? "error"
+                                  : d.severity == Severity::Note ? "note"
+                                                                 : "warning";
+    if (json) {
+      std::string line = "{\"file\": ";
+      json::appendString(line, map.file());
+      line += ", \"line\": " + std::to_string(d.line) + ", \"severity\": ";
+      json::appendString(line, kind);
+      line += ", \"message\": ";
+      json::appendString(line, d.message);
+      out.write(line + "}\n");
+      continue;
+    }
+    out.write(printable(map.file()) + ":" + std::to_string(d.line) + ": " + std::string(kind) +
+              ": " + d.message + "\n");
   }
   return finish(out, error ? kFailed : 0);
 }
@@ -408,25 +525,33 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands, const std::s
 }  // namespace
 
 int runMap(const MapRequest& request, Output& out) {
-  // Only the header shows descriptions, as comments.
-  regmap::Loaded loaded =
-      regmap::loadSvdFile(request.file, {.descriptions = request.mode == MapMode::EmitCpp});
+  // Only the header, --fields and --describe show descriptions.
+  const bool descriptions =
+      request.mode == MapMode::EmitCpp || request.mode == MapMode::Fields || request.describe;
+  regmap::Loaded loaded = regmap::loadSvdFile(request.file, {.descriptions = descriptions});
   if (!loaded) {
     const regmap::LoadError& e = loaded.error();
     warn(printable(request.file) + (e.line == 0 ? "" : ":" + std::to_string(e.line)) + ": " +
          e.message);
     return kUsage;
   }
-  Map map(request.file, std::move(loaded).device());
-  switch (request.mode) {
-    case MapMode::Decode:
-      return request.operands.empty() ? decodeLines(map, out, request.json)
-                                      : compose(map, out, request.operands, request.json);
-    case MapMode::Diff: return diff(map, out, request.operands);
-    case MapMode::Fields: return fields(map, out, request.operands);
-    case MapMode::List: return list(map, out, request.operands);
-    case MapMode::Check: return check(map, out, request.operands);
-    case MapMode::EmitCpp: return emitCpp(map, out, request.operands, request.split);
+  // A register's report can take much memory (its fields' value names):
+  // memory that cannot be had ends the run with a message, not an abort.
+  try {
+    Map map(request.file, std::move(loaded).device(), request.describe);
+    switch (request.mode) {
+      case MapMode::Decode:
+        return request.operands.empty() ? decodeLines(map, out, request.json)
+                                        : compose(map, out, request.operands, request.json);
+      case MapMode::Diff: return diff(map, out, request.operands, request.json);
+      case MapMode::Fields: return fields(map, out, request.operands, request.json);
+      case MapMode::List: return list(map, out, request.operands, request.json);
+      case MapMode::Check: return check(map, out, request.operands, request.json);
+      case MapMode::EmitCpp: return emitCpp(map, out, request.operands, request.split);
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    warn(printable(request.file) + ": out of memory");
   }
   return kUsage;
 }

@@ -8,12 +8,11 @@
 
 namespace regmap::cpp_text {
 
-// `text` for a // comment. Control characters (C0, DEL and C1), the
-// characters that reorder text (U+202A to U+202E, U+2066 to U+2069) and
-// bytes that are not UTF-8 are written as escapes (\x1B, \u202E); ??/, a
-// backslash under -trigraphs, becomes ?\?/; trailing blanks go; and a
-// backslash at the end, which would continue the comment onto the next
-// line, is written \x5C.
+// `text` for a // comment: escaped as regmap::displayed() escapes it for a
+// terminal (control characters, those that reorder text, bytes that are
+// not UTF-8: \x1B, \u202E), then ??/, a backslash under -trigraphs,
+// written ?\?/; trailing blanks go; and a backslash at the end, which would
+// continue the comment onto the next line, is written \x5C.
 std::string comment(std::string_view text);
 
 // `text` as the contents of a C++ string literal: a quote, a backslash and

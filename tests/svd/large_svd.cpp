@@ -53,8 +53,10 @@ class Writer {
     text += '\n';
   }
   void element(int depth, std::string_view name, std::string_view value) {
-    line(depth,
-         "<" + std::string(name) + ">" + std::string(value) + "</" + std::string(name) + ">");
+    std::string content;
+    const std::array<std::string_view, 7> parts{"<", name, ">", value, "</", name, ">"};
+    for (const std::string_view part : parts) content += part;
+    line(depth, content);
   }
 };
 
