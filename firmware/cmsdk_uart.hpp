@@ -476,6 +476,30 @@ struct Peripheral : cfgreg::Block {
   [[nodiscard, gnu::always_inline]] auto CID2() const noexcept { return at_<R_, 0xFF8>(); }
   template <class R_ = CID3::Register>
   [[nodiscard, gnu::always_inline]] auto CID3() const noexcept { return at_<R_, 0xFFC>(); }
+  // Calls visit_(path, register) for each register, in the file's order, its
+  // path after path_'s.
+  template <typename Visit_, typename Path_>
+  void forEachRegister_(Visit_& visit_, Path_& path_) const {
+    const auto& self_ = cfgreg::dependent<Visit_>(*this);
+    path_.visit(visit_, ".DATA", self_.DATA());
+    path_.visit(visit_, ".STATE", self_.STATE());
+    path_.visit(visit_, ".CTRL", self_.CTRL());
+    path_.visit(visit_, ".INTSTATUS", self_.INTSTATUS());
+    path_.visit(visit_, ".INTCLEAR", self_.INTCLEAR());
+    path_.visit(visit_, ".BAUDDIV", self_.BAUDDIV());
+    path_.visit(visit_, ".PID4", self_.PID4());
+    path_.visit(visit_, ".PID5", self_.PID5());
+    path_.visit(visit_, ".PID6", self_.PID6());
+    path_.visit(visit_, ".PID7", self_.PID7());
+    path_.visit(visit_, ".PID0", self_.PID0());
+    path_.visit(visit_, ".PID1", self_.PID1());
+    path_.visit(visit_, ".PID2", self_.PID2());
+    path_.visit(visit_, ".PID3", self_.PID3());
+    path_.visit(visit_, ".CID0", self_.CID0());
+    path_.visit(visit_, ".CID1", self_.CID1());
+    path_.visit(visit_, ".CID2", self_.CID2());
+    path_.visit(visit_, ".CID3", self_.CID3());
+  }
 };
 #endif
 }  // namespace CMSDK_UART::UART0_Type
@@ -488,26 +512,9 @@ namespace CMSDK_UART {
 inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40004000> UART0{};
 // Calls visit(path, register) for each register of UART0, in the file's order.
 template <typename Visit_>
-void forEachRegister(decltype(UART0) /*instance*/, Visit_&& visit_) {
-  const auto& p_ = cfgreg::dependent<Visit_>(UART0);
-  visit_("UART0.DATA", p_->DATA());
-  visit_("UART0.STATE", p_->STATE());
-  visit_("UART0.CTRL", p_->CTRL());
-  visit_("UART0.INTSTATUS", p_->INTSTATUS());
-  visit_("UART0.INTCLEAR", p_->INTCLEAR());
-  visit_("UART0.BAUDDIV", p_->BAUDDIV());
-  visit_("UART0.PID4", p_->PID4());
-  visit_("UART0.PID5", p_->PID5());
-  visit_("UART0.PID6", p_->PID6());
-  visit_("UART0.PID7", p_->PID7());
-  visit_("UART0.PID0", p_->PID0());
-  visit_("UART0.PID1", p_->PID1());
-  visit_("UART0.PID2", p_->PID2());
-  visit_("UART0.PID3", p_->PID3());
-  visit_("UART0.CID0", p_->CID0());
-  visit_("UART0.CID1", p_->CID1());
-  visit_("UART0.CID2", p_->CID2());
-  visit_("UART0.CID3", p_->CID3());
+void forEachRegister(decltype(UART0) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART0"};
+  instance_->forEachRegister_(visit_, path_);
 }
 
 }  // namespace CMSDK_UART
@@ -522,26 +529,9 @@ namespace CMSDK_UART {
 inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40005000> UART1{};
 // Calls visit(path, register) for each register of UART1, in the file's order.
 template <typename Visit_>
-void forEachRegister(decltype(UART1) /*instance*/, Visit_&& visit_) {
-  const auto& p_ = cfgreg::dependent<Visit_>(UART1);
-  visit_("UART1.DATA", p_->DATA());
-  visit_("UART1.STATE", p_->STATE());
-  visit_("UART1.CTRL", p_->CTRL());
-  visit_("UART1.INTSTATUS", p_->INTSTATUS());
-  visit_("UART1.INTCLEAR", p_->INTCLEAR());
-  visit_("UART1.BAUDDIV", p_->BAUDDIV());
-  visit_("UART1.PID4", p_->PID4());
-  visit_("UART1.PID5", p_->PID5());
-  visit_("UART1.PID6", p_->PID6());
-  visit_("UART1.PID7", p_->PID7());
-  visit_("UART1.PID0", p_->PID0());
-  visit_("UART1.PID1", p_->PID1());
-  visit_("UART1.PID2", p_->PID2());
-  visit_("UART1.PID3", p_->PID3());
-  visit_("UART1.CID0", p_->CID0());
-  visit_("UART1.CID1", p_->CID1());
-  visit_("UART1.CID2", p_->CID2());
-  visit_("UART1.CID3", p_->CID3());
+void forEachRegister(decltype(UART1) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART1"};
+  instance_->forEachRegister_(visit_, path_);
 }
 
 }  // namespace CMSDK_UART
@@ -556,26 +546,9 @@ namespace CMSDK_UART {
 inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40006000> UART2{};
 // Calls visit(path, register) for each register of UART2, in the file's order.
 template <typename Visit_>
-void forEachRegister(decltype(UART2) /*instance*/, Visit_&& visit_) {
-  const auto& p_ = cfgreg::dependent<Visit_>(UART2);
-  visit_("UART2.DATA", p_->DATA());
-  visit_("UART2.STATE", p_->STATE());
-  visit_("UART2.CTRL", p_->CTRL());
-  visit_("UART2.INTSTATUS", p_->INTSTATUS());
-  visit_("UART2.INTCLEAR", p_->INTCLEAR());
-  visit_("UART2.BAUDDIV", p_->BAUDDIV());
-  visit_("UART2.PID4", p_->PID4());
-  visit_("UART2.PID5", p_->PID5());
-  visit_("UART2.PID6", p_->PID6());
-  visit_("UART2.PID7", p_->PID7());
-  visit_("UART2.PID0", p_->PID0());
-  visit_("UART2.PID1", p_->PID1());
-  visit_("UART2.PID2", p_->PID2());
-  visit_("UART2.PID3", p_->PID3());
-  visit_("UART2.CID0", p_->CID0());
-  visit_("UART2.CID1", p_->CID1());
-  visit_("UART2.CID2", p_->CID2());
-  visit_("UART2.CID3", p_->CID3());
+void forEachRegister(decltype(UART2) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART2"};
+  instance_->forEachRegister_(visit_, path_);
 }
 
 }  // namespace CMSDK_UART

@@ -643,7 +643,7 @@ class Emitter {
                     hexOffset(m.offset + k * m.stride), ">(); }\n");
       }
     }
-    out_ += "};\n#endif\n";
+    out_ += cat(visitsOf(t), "};\n#endif\n");
   }
 
   void registerType(RegisterType& type) {
@@ -833,31 +833,53 @@ class Emitter {
             twin ? cat(", ", p) : "", "> ", id,
             "{};\n// Calls visit(path, register) for each register of ", id,
             ", in the file's order.\ntemplate <typename Visit_>\nvoid forEachRegister(decltype(",
-            id, ") /*instance*/, Visit_&& visit_) {\n  const auto& p_ = cfgreg::dependent<Visit_>(",
-            id, ");\n");
-    visits(blocks_[roots_[p]].type, "p_->", peripheral.name);
-    out_ += cat("}\n\n}  // namespace ", ns_, "\n#endif\n");
+            id, ") instance_, Visit_&& visit_) {\n  cfgreg::Path<",
+            longestPath(blocks_[roots_[p]].type) + literal(peripheral.name).size(), "> path_{\"",
+            literal(peripheral.name),
+            "\"};\n  instance_->forEachRegister_(visit_, path_);\n}\n\n"
+            "}  // namespace ",
+            ns_, "\n#endif\n");
   }
 
-  // The visits of the registers of a block of type `t`, reached by `chain`
-  // and named from `path`, in the file's order. Every block of a type has
-  // the same members, by name too: those of the first.
-  void visits(std::size_t t, const std::string& chain, std::string_view path) {
+  // The longest path of a register of a block of type `t`, from its name on.
+  std::size_t longestPath(std::size_t t) const {
     const BlockType& type = types_[t];
     const std::vector<Member>& members = blocks_[type.block].members;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const Member& m = members[i];
+      // ".NAME", or ".NAME[i]" with up to 20 digits for an element of an array.
+      const std::size_t own =
+          1 + (m.count > 1 ? literal(baseName(m.name)).size() + 22 : literal(m.name).size());
+      const std::size_t inner = m.reg != nullptr ? 0 : longestPath(type.memberTypes[i]);
+      longest = std::max(longest, own + inner);
+    }
+    return longest;
+  }
+
+  // The member of type `t`'s struct that visits its registers, their paths
+  // after `path_`.
+  [[nodiscard]] std::string visitsOf(std::size_t t) const {
+    const BlockType& type = types_[t];
+    const std::vector<Member>& members = blocks_[type.block].members;
+    std::string out =
+        "  // Calls visit_(path, register) for each register, in the file's order, its\n"
+        "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n"
+        "  void forEachRegister_(Visit_& visit_, Path_& path_) const {\n"
+        "    const auto& self_ = cfgreg::dependent<Visit_>(*this);\n";
     for (std::size_t i = 0; i < members.size(); ++i) {
       const Member& m = members[i];
       for (std::size_t k = 0; k < m.count; ++k) {
-        const std::string element = m.count == 1 ? type.ids[i] : type.elementIds[i][k];
+        const std::string& element = m.count == 1 ? type.ids[i] : type.elementIds[i][k];
         const std::string name =
-            m.count == 1 ? cat(path, '.', m.name) : cat(path, '.', baseName(m.name), '[', k, ']');
-        if (m.reg != nullptr) {
-          out_ += cat("  visit_(\"", literal(name), "\", ", chain, element, "());\n");
-        } else {
-          visits(type.memberTypes[i], cat(chain, element, "()."), name);
-        }
+            m.count == 1 ? cat('.', m.name) : cat('.', baseName(m.name), '[', k, ']');
+        out += m.reg != nullptr ? cat("    path_.visit(visit_, \"", literal(name), "\", self_.",
+                                      element, "());\n")
+                                : cat("    path_.visitIn(visit_, \"", literal(name), "\", self_.",
+                                      element, "());\n");
       }
     }
+    return out + "  }\n";
   }
 
   const Device& device_;

@@ -126,4 +126,47 @@ template <typename T, typename Value>
   return value;
 }
 
+// A register's path as forEachRegister() builds it, from the instance's
+// name on, in room for `Capacity` characters: each register's is given to
+// the visit while it is visited.
+template <std::size_t Capacity>
+class Path {
+ public:
+  template <std::size_t N>
+  // NOLINTNEXTLINE(*-avoid-c-arrays): the instance's name, a literal
+  explicit Path(const char (&start)[N]) noexcept {
+    append(start);
+  }
+  // visit(path, reg) with `part` after the path so far.
+  template <typename Visit, typename Reg>
+  void visit(Visit& visit, const char* part, const Reg& reg) {
+    const std::size_t size = append(part);
+    visit(static_cast<const char*>(text_), reg);
+    cut(size);
+  }
+  // The registers of a cluster, with its name (`part`) after the path so far.
+  template <typename Visit, typename Cluster>
+  void visitIn(Visit& visit, const char* part, const Cluster& cluster) {
+    const std::size_t size = append(part);
+    cluster.forEachRegister_(visit, *this);
+    cut(size);
+  }
+
+ private:
+  // Appends `part`; returns the size before.
+  std::size_t append(const char* part) noexcept {
+    const std::size_t before = size_;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a literal's characters
+    for (; *part != '\0' && size_ < Capacity; ++part) text_[size_++] = *part;
+    text_[size_] = '\0';
+    return before;
+  }
+  void cut(std::size_t size) noexcept {
+    size_ = size;
+    text_[size_] = '\0';
+  }
+  char text_[Capacity + 1]{};  // NOLINT(*-avoid-c-arrays): a NUL-terminated path
+  std::size_t size_ = 0;
+};
+
 }  // namespace cfgreg
