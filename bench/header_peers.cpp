@@ -125,7 +125,8 @@ std::string typedUse(const regmap::Device& device,
                 regmap::identifierOf(r->name),
                 "();\n    using R = decltype(reg)::Register;\n"
                 "    reg.modify([v](R r) { return r.with<R::Field::",
-                field, ">(v); });\n    sum += reg.read().get<R::Field::", field, ">();\n  }\n");
+                field, ">(v); });\n    sum += reg.read().get<R::Field::", field,
+                ">().number();\n  }\n");
   }
   return out + "  return sum;\n}\nint main() { return static_cast<int>(use(1)); }\n";
 }

@@ -37,19 +37,15 @@ using Register = cfgreg::Register<Layout>;
 namespace STATE {
 enum class Field : std::uint8_t { TXBF, RXBF, TXBO, RXBO };
 // The values of TXBF
-namespace TXBF {
-enum Value : std::uint32_t {
+enum class TXBF : std::uint32_t {
   NotFull = 0,
   Full = 1,
 };
-}  // namespace TXBF
 // The values of RXBF
-namespace RXBF {
-enum Value : std::uint32_t {
+enum class RXBF : std::uint32_t {
   NotFull = 0,
   Full = 1,
 };
-}  // namespace RXBF
 template <typename F_ = Field>
 struct LayoutOf {
   using Storage = std::uint32_t;
@@ -58,7 +54,7 @@ struct LayoutOf {
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  using Values = cfgreg::ValueTypes<F_, TXBF::Value, RXBF::Value>;
+  using Values = cfgreg::ValueTypes<F_, TXBF, RXBF>;
   // A field a line from bit 0 up: name, lowest bit, width[, write effect]
   static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
       "TXBF 0 1\n"  // TX buffer full

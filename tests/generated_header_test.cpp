@@ -120,13 +120,13 @@ TEST(GeneratedHeaders, NamesBecomeIdentifiers) {
   static_assert(reg::Register::name(reg::Field::_8BIT) == "_8BIT");  // a leading digit
   static_assert(reg::Register::name(reg::Field::A_B) == "A_B");      // "A-B"
   static_assert(reg::Register::name(reg::Field::A_B_2) == "A_B_2");  // "A_B", the same again
-  static_assert(reg::at::NULL_ == 0 && reg::at::_2x == 2 && reg::at::high == 2);
+  static_assert(reg::at::NULL_ == reg::at{0} && reg::at::_2x == reg::at{2} &&
+                reg::at::high == reg::at{2});
   static_assert(reg::Register{}.with<reg::Field::at, reg::at::_2x>().word() == 0x2000);
   static_assert(decltype(NAMES_1::class_->INT32_MAX_())::Register::registerName == "INT32_MAX");
   // A field's values, at any width: the register's storage.
-  static_assert(std::is_same_v<std::underlying_type_t<reg::at::Value>, std::uint32_t>);
-  static_assert(
-      std::is_same_v<std::underlying_type_t<BOARD::ADC_Type::CFG::RES::Value>, std::uint16_t>);
+  static_assert(std::is_same_v<std::underlying_type_t<reg::at>, std::uint32_t>);
+  static_assert(std::is_same_v<std::underlying_type_t<BOARD::ADC_Type::CFG::RES>, std::uint16_t>);
   // A device and peripherals named like the C library's globals and
   // macros, and a file that includes its headers too.
   static_assert(decltype(exit_::FILE)::base == 0x1000 && decltype(exit_::stdin_)::base == 0x3000);
@@ -148,9 +148,12 @@ TEST(GeneratedHeaders, NamesBecomeIdentifiers) {
 TEST(GeneratedHeaders, NamesOfTheHeadersOwnAreTaken) {
   namespace reg = cfgreg_::Register_Type::cfgreg_;  // device "cfgreg", register "cfgreg"
   static_assert(reg::Register::name(reg::Field::std_) == "std_");
-  static_assert(reg::std_::LITTLE_ENDIAN_ == 0 && reg::std_::BIG_ENDIAN_ == 1 &&
-                reg::std_::RAND_MAX_ == 2 && reg::std_::INT8_WIDTH_ == 3);
-  static_assert(reg::MODE::EXIT_SUCCESS_ == 0 && reg::MODE::unix_ == 1);
+  static_assert(reg::Register{}.with<reg::Field::std_, reg::std_::LITTLE_ENDIAN_>().word() == 0 &&
+                reg::Register{}.with<reg::Field::std_, reg::std_::BIG_ENDIAN_>().word() == 1 &&
+                reg::Register{}.with<reg::Field::std_, reg::std_::RAND_MAX_>().word() == 2 &&
+                reg::Register{}.with<reg::Field::std_, reg::std_::INT8_WIDTH_>().word() == 3);
+  static_assert(reg::Register{0x4}.get<reg::Field::MODE>() == reg::MODE::unix_ &&
+                reg::Register{}.get<reg::Field::MODE>() == reg::MODE::EXIT_SUCCESS_);
   // The peripheral "Visit", of the type of "Register", which it
   // copies; "visit" is not the template parameter; "delete-" clashes.
   static_assert(
@@ -205,14 +208,13 @@ TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   namespace ctrl = BOARD::UART0_Type::CTRL;
   using ctrl::Field;
   constexpr auto reg = ctrl::Register{}.with<Field::PARITY>(ctrl::PARITY::Odd);
-  static_assert(std::is_same_v<decltype(reg.get<Field::PARITY>().value()), ctrl::PARITY::Value>);
+  static_assert(std::is_same_v<decltype(reg.get<Field::PARITY>().value()), ctrl::PARITY>);
   static_assert(reg.get<Field::PARITY>() == ctrl::PARITY::Odd);
   static_assert(reg.get<Field::PARITY>() != ctrl::PARITY::Even);
   static_assert(reg.get<Field::PARITY>() == 3U && reg.get<Field::PARITY>() != 2);  // numbers
   static_assert(reg.get<Field::PARITY>() != 7 && reg.get<Field::PARITY>() != -1);  // and past it
-  constexpr unsigned number = reg.get<Field::PARITY>();  // still the number
-  static_assert(number == 3 && reg.word() == 0x18);
-  constexpr ctrl::PARITY::Value value = reg.get<Field::PARITY>();
+  static_assert(reg.get<Field::PARITY>().number() == 3 && reg.word() == 0x18);     // the number
+  constexpr ctrl::PARITY value = reg.get<Field::PARITY>();
   static_assert(value == ctrl::PARITY::Odd);
   // A field without values reads as a number of the register's storage.
   static_assert(std::is_same_v<decltype(reg.get<Field::EN>().value()), std::uint32_t>);
@@ -221,7 +223,6 @@ TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   static_assert(ctrl::Register{}.with<Field::STOP, ctrl::STOP::Two>().word() == 0x20);
   static_assert(ctrl::Register{}.with<Field::PARITY, 2>().word() == 0x10);
   static_assert(ctrl::Register{}.with<Field::PARITY>(2U).word() == 0x10);
-  static_assert(ctrl::Register{}.with(Field::PARITY, ctrl::PARITY::Even).word() == 0x10);
   // A run-time number too wide is masked, as the library's run-time writes are.
   static_assert(ctrl::Register{}.with<Field::PARITY>(7U).word() == 0x18);
   // A switch takes the field's values.
@@ -300,7 +301,7 @@ struct Uart {
 namespace uart = BOARD::UART0_Type;
 
 // A UART driver, written once for every UART of the board.
-void enable(uart::Peripheral port, std::uint32_t divider, uart::CTRL::PARITY::Value parity) {
+void enable(uart::Peripheral port, std::uint32_t divider, uart::CTRL::PARITY parity) {
   port.BAUD().write(uart::BAUD::Register::reset().with<uart::BAUD::Field::DIV>(divider));
   port.CTRL().modify([parity](uart::CTRL::Register r) {
     using F = uart::CTRL::Field;

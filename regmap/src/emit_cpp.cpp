@@ -684,7 +684,7 @@ class Emitter {
       const std::string id = valueIds.take(f.id);
       const std::string text = values(r, *f.field, id, comments, warnings);
       out += text;
-      if (!text.empty()) f.values = cat(id, "::Value");
+      if (!text.empty()) f.values = id;
     }
     return out + layoutText(r, fields, comments);
   }
@@ -771,7 +771,7 @@ class Emitter {
   static std::string values(const Register& r, const Field& f, const std::string& id, bool comments,
                             std::vector<Generated::Warning>& warnings) {
     std::string body;
-    Scope ids{"Value"};
+    Scope ids;
     std::set<std::string_view> seen;
     for (const EnumSet& set : f.enums) {
       for (const EnumValue& v : set.values) {
@@ -779,9 +779,8 @@ class Emitter {
       }
     }
     if (body.empty()) return {};
-    return cat(comments ? cat("// The values of ", comment(f.name), '\n') : "", "namespace ", id,
-               " {\nenum Value : ", storageOf(r.size), " {\n", body, "};\n}  // namespace ", id,
-               '\n');
+    return cat(comments ? cat("// The values of ", comment(f.name), '\n') : "", "enum class ", id,
+               " : ", storageOf(r.size), " {\n", body, "};\n");
   }
 
   // One value of field `f` as an enumerator; a default value, which names

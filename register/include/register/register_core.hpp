@@ -636,9 +636,9 @@ constexpr bool verify() noexcept {
 
 // A field's value as Register::get<Field>() reads it. It compares with one
 // of the field's values, or with a number, as the field's bits in place, so
-// that the compiler tests them as a hand-written mask would; and it
-// converts to the field's type of values (Value), which for a field
-// without values of its own is the register's storage, the number.
+// that the compiler tests them as a hand-written mask would; it converts to
+// the field's type of values (Value), which for a field without values of
+// its own is the register's storage; and number() gives the number.
 template <typename Value, typename Storage, Storage Mask, unsigned Lsb>
 class FieldValue {
  public:
@@ -646,7 +646,11 @@ class FieldValue {
       : bits_{static_cast<Storage>(word & Mask)} {}
 
   [[nodiscard, gnu::always_inline]] constexpr Value value() const noexcept {
-    return static_cast<Value>(bits_ >> Lsb);
+    return static_cast<Value>(number());
+  }
+  // The field's bits moved down to bit 0: the number, whatever its type.
+  [[nodiscard, gnu::always_inline]] constexpr Storage number() const noexcept {
+    return static_cast<Storage>(bits_ >> Lsb);
   }
   // NOLINTNEXTLINE(google-explicit-constructor): the value, where one is wanted
   [[gnu::always_inline]] constexpr operator Value() const noexcept { return value(); }
