@@ -713,6 +713,8 @@ class Register {
 
  private:
   static constexpr auto derived_ = layout_checks::derivedFrom<Storage, fieldCount>(rows);
+  // The table alone, which a field chosen at run time reads from memory.
+  static constexpr auto placements_ = derived_.placements;
 
  public:
   // A new register holds 0.
@@ -907,7 +909,7 @@ class Register {
   using Placement = layout_checks::Placement<Storage>;
   [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
       Field field) noexcept {
-    return derived_.placements[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
+    return placements_[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
   }
 
   Storage word_ = 0;
