@@ -5,6 +5,7 @@
 //   regview [WORD] [NAME=VALUE]...   the report of WORD after the writes
 //   regview --diff WORD WORD         the views that differ
 //   regview --fields                 the register map
+//   regview [WORD] [NAME=VALUE]... --svg   the value drawn, as SVG
 //   regview                          one report per line of standard input
 //
 // Exit status: 0 on success; 1 when an input line is bad or reading or
@@ -32,6 +33,7 @@
 #include "operands.hpp"
 #include "output.hpp"
 #include "register/register_breakdown.hpp"
+#include "svg.hpp"
 #include "views.hpp"
 
 namespace {
@@ -50,12 +52,15 @@ constexpr std::string_view kHelp =
     "Usage: regview [WORD] [NAME=VALUE]...\n"
     "  or:  regview --diff WORD WORD\n"
     "  or:  regview --fields\n"
+    "  or:  regview [WORD] [NAME=VALUE]... --svg\n"
     "  or:  regview --svd FILE PATH|ADDRESS [WORD] [NAME=VALUE]...\n"
     "  or:  regview --svd FILE --diff PATH WORD WORD\n"
     "  or:  regview --svd FILE --fields PATH\n"
     "  or:  regview --svd FILE --list [PATTERN]\n"
     "  or:  regview --svd FILE --check\n"
     "  or:  regview --svd FILE --emit-cpp [--split DIR] [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg\n"
+    "  or:  regview --svd FILE --html [PERIPHERAL]...\n"
     "Show a register value as its word, its bytes and its fields: a value of the\n"
     "configuration register, or with --svd of any register of a device.\n"
     "\n"
@@ -98,6 +103,14 @@ constexpr std::string_view kHelp =
     "                  PERIPHERALs (default all) for the register library\n"
     "      --split DIR with --emit-cpp: write one header per peripheral into\n"
     "                  DIR, and one for the device that includes them all\n"
+    "      --svg       draw the value as an SVG picture: the bits in boxes, one\n"
+    "                  per field, with the fields' values and their names\n"
+    "      --html      with --svd: write one HTML page of the registers of the\n"
+    "                  PERIPHERALs (default all), self-contained and offline:\n"
+    "                  a list to search, each register drawn and decoded for\n"
+    "                  a value that can be typed, clicked bit by bit or\n"
+    "                  composed from value names; #PATH=WORD in its address\n"
+    "                  shows that register and value\n"
     "      --help      display this help and exit\n"
     "      --version   output version information and exit\n"
     "      --          end the options: what follows are operands\n"
@@ -247,6 +260,18 @@ int badOption(std::span<char*> args) {
   return usageError(text);
 }
 
+// The value that the operands make, drawn; with none, 0.
+int svg(Output& out, std::span<char*> operands) {
+  OperandSet set;
+  for (const char* operand : operands) {
+    if (!set.add(operand)) {
+      return usageError(regview::describe(set.error()) + commandLineHint(set.error()));
+    }
+  }
+  out.write(regview::configDiagram(set.value()));
+  return finish(out, 0);
+}
+
 int fields(Output& out, std::span<char*> operands, bool json) {
   if (!operands.empty()) return usageError("--fields takes no operands");
   out.write(json ? regview::fieldsJson(regview::ConfigViews{}) : regview::fieldsListing());
@@ -256,7 +281,8 @@ int fields(Output& out, std::span<char*> operands, bool json) {
 // The options given, as main() reads them.
 struct Options {
   std::optional<std::string> svd;
-  std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
+  // --diff, --fields, --list, --check, --emit-cpp, --svg, --html
+  std::optional<regview::MapMode> mode;
   std::string_view modeName;
   bool json = false;
   bool describe = false;
@@ -266,7 +292,8 @@ struct Options {
 // What the options ask for, or a bad command line's status.
 int run(const Options& options, Output& out, std::span<char*> operands) {
   using regview::MapMode;
-  if (options.json && options.mode == MapMode::EmitCpp) {
+  if (options.json && (options.mode == MapMode::EmitCpp || options.mode == MapMode::Svg ||
+                       options.mode == MapMode::Html)) {
     return usageError("--json goes with reports, --list, --fields, --diff and --check, not with " +
                       std::string(options.modeName));
   }
@@ -283,6 +310,7 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   }
   if (options.mode == MapMode::Diff) return diff(out, operands, options.json);
   if (options.mode == MapMode::Fields) return fields(out, operands, options.json);
+  if (options.mode == MapMode::Svg) return svg(out, operands);
   if (options.mode) return usageError(std::string(options.modeName) + " needs --svd FILE");
   return operands.empty() ? decodeLines(out, options.json) : compose(out, operands, options.json);
 }
@@ -291,12 +319,14 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 12> longOptions{{
+  static constexpr std::array<option, 14> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
       {"list", no_argument, nullptr, 'l'},
       {"check", no_argument, nullptr, 'c'},
       {"emit-cpp", no_argument, nullptr, 'e'},
+      {"svg", no_argument, nullptr, 'g'},
+      {"html", no_argument, nullptr, 'H'},
       {"json", no_argument, nullptr, 'j'},
       {"describe", no_argument, nullptr, 'D'},
       {"svd", required_argument, nullptr, 's'},
@@ -327,6 +357,8 @@ int main(int argc, char** argv) {
       case 'l': status = mode(MapMode::List, "--list"); break;
       case 'c': status = mode(MapMode::Check, "--check"); break;
       case 'e': status = mode(MapMode::EmitCpp, "--emit-cpp"); break;
+      case 'g': status = mode(MapMode::Svg, "--svg"); break;
+      case 'H': status = mode(MapMode::Html, "--html"); break;
       case 'j': options.json = true; break;
       case 'D': options.describe = true; break;
       case 's':

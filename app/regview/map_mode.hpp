@@ -7,6 +7,8 @@
 //   regview --svd FILE --check                               the file's flaws
 //   regview --svd FILE --emit-cpp [PERIPHERAL]...            a C++ header
 //   regview --svd FILE --emit-cpp --split DIR [PERIPHERAL]... one per peripheral
+//   regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg     a drawing
+//   regview --svd FILE --html [PERIPHERAL]...                a page
 //   regview --svd FILE                                       lines of PATH [WORD]
 //                                                            [NAME=VALUE]... or
 //                                                            ADDRESS WORD
@@ -19,7 +21,7 @@
 
 namespace regview {
 
-enum class MapMode { Decode, Diff, Fields, List, Check, EmitCpp };
+enum class MapMode { Decode, Diff, Fields, List, Check, EmitCpp, Svg, Html };
 
 struct MapRequest {
   std::string file;
