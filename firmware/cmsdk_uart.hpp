@@ -2,678 +2,567 @@
 // by regview --emit-cpp from cmsdk_uart.svd. Do not edit: generate it again.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-#include <register/register.hpp>
-#include <register/register_at.hpp>
+#include <register/register_block.hpp>
 
-namespace CMSDK_UART {
-
-// UART0: CMSDK APB UART
-namespace UART0 {
-
-inline constexpr std::uintptr_t baseAddress = 0x40004000;
+namespace CMSDK_UART::UART0_Type {
 
 // DATA: Data: the byte to send, or the byte received
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4DATA
+#define CFGREG_10CMSDK_UARTR10UART0_Type4DATA
 namespace DATA {
 enum class Field : std::uint8_t { DATA };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::DATA::Field;
-  static constexpr std::string_view name = "DATA";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "DATA";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::DATA, .name = "DATA", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Data value
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "DATA 0 8\n");  // Data value
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004000> at{};
 }  // namespace DATA
+#endif
 
 // STATE: Buffer status
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type5STATE
+#define CFGREG_10CMSDK_UARTR10UART0_Type5STATE
 namespace STATE {
 enum class Field : std::uint8_t { TXBF, RXBF, TXBO, RXBO };
-struct Layout {
+// The values of TXBF
+enum class TXBF : std::uint32_t {
+  NotFull = 0,
+  Full = 1,
+};
+// The values of RXBF
+enum class RXBF : std::uint32_t {
+  NotFull = 0,
+  Full = 1,
+};
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::STATE::Field;
-  static constexpr std::string_view name = "STATE";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "STATE";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 4> rows{{
-      {.field = Field::TXBF, .name = "TXBF", .lsb = 0, .width = 1, .line = 1},  // TX buffer full
-      {.field = Field::RXBF, .name = "RXBF", .lsb = 1, .width = 1, .line = 2},  // RX buffer full
-      {.field = Field::TXBO, .name = "TXBO", .lsb = 2, .width = 1, .line = 3, .onWrite = cfgreg::WriteEffect::OneToClear},  // TX buffer overrun; a written 1 clears it
-      {.field = Field::RXBO, .name = "RXBO", .lsb = 3, .width = 1, .line = 4, .onWrite = cfgreg::WriteEffect::OneToClear},  // RX buffer overrun; a written 1 clears it
-  }};
+  using Values = cfgreg::ValueTypes<F_, TXBF, RXBF>;
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
+      "TXBF 0 1\n"  // TX buffer full
+      "RXBF 1 1\n"  // RX buffer full
+      "TXBO 2 1 oneToClear\n"  // TX buffer overrun; a written 1 clears it
+      "RXBO 3 1 oneToClear\n");  // RX buffer overrun; a written 1 clears it
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-// The values of TXBF
-namespace TXBF {
-inline constexpr std::uint32_t NotFull = 0;
-inline constexpr std::uint32_t Full = 1;
-}  // namespace TXBF
-// The values of RXBF
-namespace RXBF {
-inline constexpr std::uint32_t NotFull = 0;
-inline constexpr std::uint32_t Full = 1;
-}  // namespace RXBF
-inline constexpr cfgreg::RegisterAt<Register, 0x40004004> at{};
 }  // namespace STATE
+#endif
 
 // CTRL: Control
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
 namespace CTRL {
 enum class Field : std::uint8_t { TXEN, RXEN, TXIE, RXIE, TXOIE, RXOIE, HSTM };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::CTRL::Field;
-  static constexpr std::string_view name = "CTRL";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "CTRL";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 7> rows{{
-      {.field = Field::TXEN, .name = "TXEN", .lsb = 0, .width = 1, .line = 1},  // TX enable
-      {.field = Field::RXEN, .name = "RXEN", .lsb = 1, .width = 1, .line = 2},  // RX enable
-      {.field = Field::TXIE, .name = "TXIE", .lsb = 2, .width = 1, .line = 3},  // TX interrupt enable
-      {.field = Field::RXIE, .name = "RXIE", .lsb = 3, .width = 1, .line = 4},  // RX interrupt enable
-      {.field = Field::TXOIE, .name = "TXOIE", .lsb = 4, .width = 1, .line = 5},  // TX overrun interrupt enable
-      {.field = Field::RXOIE, .name = "RXOIE", .lsb = 5, .width = 1, .line = 6},  // RX overrun interrupt enable
-      {.field = Field::HSTM, .name = "HSTM", .lsb = 6, .width = 1, .line = 7},  // High-speed test mode for TX
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 7>(
+      "TXEN 0 1\n"  // TX enable
+      "RXEN 1 1\n"  // RX enable
+      "TXIE 2 1\n"  // TX interrupt enable
+      "RXIE 3 1\n"  // RX interrupt enable
+      "TXOIE 4 1\n"  // TX overrun interrupt enable
+      "RXOIE 5 1\n"  // RX overrun interrupt enable
+      "HSTM 6 1\n");  // High-speed test mode for TX
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004008> at{};
 }  // namespace CTRL
+#endif
 
 // INTSTATUS: Interrupt status
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
+#define CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
 namespace INTSTATUS {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::INTSTATUS::Field;
-  static constexpr std::string_view name = "INTSTATUS";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "INTSTATUS";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 4> rows{{
-      {.field = Field::TXI, .name = "TXI", .lsb = 0, .width = 1, .line = 1},  // TX interrupt
-      {.field = Field::RXI, .name = "RXI", .lsb = 1, .width = 1, .line = 2},  // RX interrupt
-      {.field = Field::TXOI, .name = "TXOI", .lsb = 2, .width = 1, .line = 3},  // TX overrun interrupt
-      {.field = Field::RXOI, .name = "RXOI", .lsb = 3, .width = 1, .line = 4},  // RX overrun interrupt
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
+      "TXI 0 1\n"  // TX interrupt
+      "RXI 1 1\n"  // RX interrupt
+      "TXOI 2 1\n"  // TX overrun interrupt
+      "RXOI 3 1\n");  // RX overrun interrupt
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x4000400C> at{};
 }  // namespace INTSTATUS
+#endif
 
 // INTCLEAR: Interrupt clear: a written 1 clears its interrupt
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
+#define CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
 namespace INTCLEAR {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::INTCLEAR::Field;
-  static constexpr std::string_view name = "INTCLEAR";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "INTCLEAR";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::WriteOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 4> rows{{
-      {.field = Field::TXI, .name = "TXI", .lsb = 0, .width = 1, .line = 1, .onWrite = cfgreg::WriteEffect::OneToClear},  // TX interrupt
-      {.field = Field::RXI, .name = "RXI", .lsb = 1, .width = 1, .line = 2, .onWrite = cfgreg::WriteEffect::OneToClear},  // RX interrupt
-      {.field = Field::TXOI, .name = "TXOI", .lsb = 2, .width = 1, .line = 3, .onWrite = cfgreg::WriteEffect::OneToClear},  // TX overrun interrupt
-      {.field = Field::RXOI, .name = "RXOI", .lsb = 3, .width = 1, .line = 4, .onWrite = cfgreg::WriteEffect::OneToClear},  // RX overrun interrupt
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
+      "TXI 0 1 oneToClear\n"  // TX interrupt
+      "RXI 1 1 oneToClear\n"  // RX interrupt
+      "TXOI 2 1 oneToClear\n"  // TX overrun interrupt
+      "RXOI 3 1 oneToClear\n");  // RX overrun interrupt
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x4000400C> at{};
 }  // namespace INTCLEAR
+#endif
 
 // BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
+#define CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
 namespace BAUDDIV {
 enum class Field : std::uint8_t { BAUDDIV };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::BAUDDIV::Field;
-  static constexpr std::string_view name = "BAUDDIV";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "BAUDDIV";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::BAUDDIV, .name = "BAUDDIV", .lsb = 0, .width = 20, .line = 1, .radix = cfgreg::Radix::Hex},  // Baud rate divider
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "BAUDDIV 0 20\n");  // Baud rate divider
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004010> at{};
 }  // namespace BAUDDIV
+#endif
 
 // PID4: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID4
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID4
 namespace PID4 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID4::Field;
-  static constexpr std::string_view name = "PID4";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID4";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FD0> at{};
 }  // namespace PID4
+#endif
 
 // PID5: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID5
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID5
 namespace PID5 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID5::Field;
-  static constexpr std::string_view name = "PID5";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID5";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FD4> at{};
 }  // namespace PID5
+#endif
 
 // PID6: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID6
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID6
 namespace PID6 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID6::Field;
-  static constexpr std::string_view name = "PID6";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID6";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FD8> at{};
 }  // namespace PID6
+#endif
 
 // PID7: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID7
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID7
 namespace PID7 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID7::Field;
-  static constexpr std::string_view name = "PID7";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID7";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FDC> at{};
 }  // namespace PID7
+#endif
 
 // PID0: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID0
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID0
 namespace PID0 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID0::Field;
-  static constexpr std::string_view name = "PID0";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID0";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FE0> at{};
 }  // namespace PID0
+#endif
 
 // PID1: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID1
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID1
 namespace PID1 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID1::Field;
-  static constexpr std::string_view name = "PID1";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID1";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FE4> at{};
 }  // namespace PID1
+#endif
 
 // PID2: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID2
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID2
 namespace PID2 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID2::Field;
-  static constexpr std::string_view name = "PID2";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID2";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FE8> at{};
 }  // namespace PID2
+#endif
 
 // PID3: Peripheral identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4PID3
+#define CFGREG_10CMSDK_UARTR10UART0_Type4PID3
 namespace PID3 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::PID3::Field;
-  static constexpr std::string_view name = "PID3";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "PID3";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FEC> at{};
 }  // namespace PID3
+#endif
 
 // CID0: Component identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID0
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID0
 namespace CID0 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::CID0::Field;
-  static constexpr std::string_view name = "CID0";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "CID0";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FF0> at{};
 }  // namespace CID0
+#endif
 
 // CID1: Component identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID1
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID1
 namespace CID1 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::CID1::Field;
-  static constexpr std::string_view name = "CID1";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "CID1";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FF4> at{};
 }  // namespace CID1
+#endif
 
 // CID2: Component identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID2
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID2
 namespace CID2 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::CID2::Field;
-  static constexpr std::string_view name = "CID2";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "CID2";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FF8> at{};
 }  // namespace CID2
+#endif
 
 // CID3: Component identification
+#ifndef CFGREG_10CMSDK_UARTR10UART0_Type4CID3
+#define CFGREG_10CMSDK_UARTR10UART0_Type4CID3
 namespace CID3 {
 enum class Field : std::uint8_t { ID };
-struct Layout {
+template <typename F_ = Field>
+struct LayoutOf {
   using Storage = std::uint32_t;
-  using Field = ::CMSDK_UART::UART0::CID3::Field;
-  static constexpr std::string_view name = "CID3";
+  using Field = F_;
+  static constexpr cfgreg::Name name = "CID3";
   static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
   static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
   static constexpr Storage resetValue = 0x00000000;
-  static constexpr std::array<cfgreg::FieldRow<Field>, 1> rows{{
-      {.field = Field::ID, .name = "ID", .lsb = 0, .width = 8, .line = 1, .radix = cfgreg::Radix::Hex},  // Identification byte
-  }};
+  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
+  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
+      "ID 0 8\n");  // Identification byte
 };
+using Layout = LayoutOf<>;
 using Register = cfgreg::Register<Layout>;
-inline constexpr Register reset{Layout::resetValue};
-inline constexpr cfgreg::RegisterAt<Register, 0x40004FFC> at{};
 }  // namespace CID3
+#endif
+#ifndef CFGREG_10CMSDK_UARTS10UART0_Type
+#define CFGREG_10CMSDK_UARTS10UART0_Type
+// The peripheral's registers at a base address.
+struct Peripheral : cfgreg::Block {
+  using Block::Block;
+  [[nodiscard]] constexpr const Peripheral* operator->() const noexcept { return this; }
+  template <class R_ = DATA::Register>
+  [[nodiscard, gnu::always_inline]] auto DATA() const noexcept { return at_<R_, 0x0>(); }
+  template <class R_ = STATE::Register>
+  [[nodiscard, gnu::always_inline]] auto STATE() const noexcept { return at_<R_, 0x4>(); }
+  template <class R_ = CTRL::Register>
+  [[nodiscard, gnu::always_inline]] auto CTRL() const noexcept { return at_<R_, 0x8>(); }
+  template <class R_ = INTSTATUS::Register>
+  [[nodiscard, gnu::always_inline]] auto INTSTATUS() const noexcept { return at_<R_, 0xC>(); }
+  template <class R_ = INTCLEAR::Register>
+  [[nodiscard, gnu::always_inline]] auto INTCLEAR() const noexcept { return at_<R_, 0xC>(); }
+  template <class R_ = BAUDDIV::Register>
+  [[nodiscard, gnu::always_inline]] auto BAUDDIV() const noexcept { return at_<R_, 0x10>(); }
+  template <class R_ = PID4::Register>
+  [[nodiscard, gnu::always_inline]] auto PID4() const noexcept { return at_<R_, 0xFD0>(); }
+  template <class R_ = PID5::Register>
+  [[nodiscard, gnu::always_inline]] auto PID5() const noexcept { return at_<R_, 0xFD4>(); }
+  template <class R_ = PID6::Register>
+  [[nodiscard, gnu::always_inline]] auto PID6() const noexcept { return at_<R_, 0xFD8>(); }
+  template <class R_ = PID7::Register>
+  [[nodiscard, gnu::always_inline]] auto PID7() const noexcept { return at_<R_, 0xFDC>(); }
+  template <class R_ = PID0::Register>
+  [[nodiscard, gnu::always_inline]] auto PID0() const noexcept { return at_<R_, 0xFE0>(); }
+  template <class R_ = PID1::Register>
+  [[nodiscard, gnu::always_inline]] auto PID1() const noexcept { return at_<R_, 0xFE4>(); }
+  template <class R_ = PID2::Register>
+  [[nodiscard, gnu::always_inline]] auto PID2() const noexcept { return at_<R_, 0xFE8>(); }
+  template <class R_ = PID3::Register>
+  [[nodiscard, gnu::always_inline]] auto PID3() const noexcept { return at_<R_, 0xFEC>(); }
+  template <class R_ = CID0::Register>
+  [[nodiscard, gnu::always_inline]] auto CID0() const noexcept { return at_<R_, 0xFF0>(); }
+  template <class R_ = CID1::Register>
+  [[nodiscard, gnu::always_inline]] auto CID1() const noexcept { return at_<R_, 0xFF4>(); }
+  template <class R_ = CID2::Register>
+  [[nodiscard, gnu::always_inline]] auto CID2() const noexcept { return at_<R_, 0xFF8>(); }
+  template <class R_ = CID3::Register>
+  [[nodiscard, gnu::always_inline]] auto CID3() const noexcept { return at_<R_, 0xFFC>(); }
+  // Calls visit_(path, register) for each register, in the file's order, its
+  // path after path_'s.
+  template <typename Visit_, typename Path_>
+  void forEachRegister_(Visit_& visit_, Path_& path_) const {
+    const auto& self_ = cfgreg::dependent<Visit_>(*this);
+    path_.visit(visit_, ".DATA", self_.DATA());
+    path_.visit(visit_, ".STATE", self_.STATE());
+    path_.visit(visit_, ".CTRL", self_.CTRL());
+    path_.visit(visit_, ".INTSTATUS", self_.INTSTATUS());
+    path_.visit(visit_, ".INTCLEAR", self_.INTCLEAR());
+    path_.visit(visit_, ".BAUDDIV", self_.BAUDDIV());
+    path_.visit(visit_, ".PID4", self_.PID4());
+    path_.visit(visit_, ".PID5", self_.PID5());
+    path_.visit(visit_, ".PID6", self_.PID6());
+    path_.visit(visit_, ".PID7", self_.PID7());
+    path_.visit(visit_, ".PID0", self_.PID0());
+    path_.visit(visit_, ".PID1", self_.PID1());
+    path_.visit(visit_, ".PID2", self_.PID2());
+    path_.visit(visit_, ".PID3", self_.PID3());
+    path_.visit(visit_, ".CID0", self_.CID0());
+    path_.visit(visit_, ".CID1", self_.CID1());
+    path_.visit(visit_, ".CID2", self_.CID2());
+    path_.visit(visit_, ".CID3", self_.CID3());
+  }
+};
+#endif
+}  // namespace CMSDK_UART::UART0_Type
 
-}  // namespace UART0
+#ifndef CFGREG_10CMSDK_UARTI5UART0
+#define CFGREG_10CMSDK_UARTI5UART0
+namespace CMSDK_UART {
 
-// UART1: CMSDK APB UART
-// A copy of UART0.
-namespace UART1 {
-
-inline constexpr std::uintptr_t baseAddress = 0x40005000;
-
-// DATA: Data: the byte to send, or the byte received
-namespace DATA {
-using namespace ::CMSDK_UART::UART0::DATA;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::DATA::Register, 0x40005000> at{};
-}  // namespace DATA
-
-// STATE: Buffer status
-namespace STATE {
-using namespace ::CMSDK_UART::UART0::STATE;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::STATE::Register, 0x40005004> at{};
-}  // namespace STATE
-
-// CTRL: Control
-namespace CTRL {
-using namespace ::CMSDK_UART::UART0::CTRL;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CTRL::Register, 0x40005008> at{};
-}  // namespace CTRL
-
-// INTSTATUS: Interrupt status
-namespace INTSTATUS {
-using namespace ::CMSDK_UART::UART0::INTSTATUS;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTSTATUS::Register, 0x4000500C> at{};
-}  // namespace INTSTATUS
-
-// INTCLEAR: Interrupt clear: a written 1 clears its interrupt
-namespace INTCLEAR {
-using namespace ::CMSDK_UART::UART0::INTCLEAR;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTCLEAR::Register, 0x4000500C> at{};
-}  // namespace INTCLEAR
-
-// BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
-namespace BAUDDIV {
-using namespace ::CMSDK_UART::UART0::BAUDDIV;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::BAUDDIV::Register, 0x40005010> at{};
-}  // namespace BAUDDIV
-
-// PID4: Peripheral identification
-namespace PID4 {
-using namespace ::CMSDK_UART::UART0::PID4;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID4::Register, 0x40005FD0> at{};
-}  // namespace PID4
-
-// PID5: Peripheral identification
-namespace PID5 {
-using namespace ::CMSDK_UART::UART0::PID5;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID5::Register, 0x40005FD4> at{};
-}  // namespace PID5
-
-// PID6: Peripheral identification
-namespace PID6 {
-using namespace ::CMSDK_UART::UART0::PID6;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID6::Register, 0x40005FD8> at{};
-}  // namespace PID6
-
-// PID7: Peripheral identification
-namespace PID7 {
-using namespace ::CMSDK_UART::UART0::PID7;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID7::Register, 0x40005FDC> at{};
-}  // namespace PID7
-
-// PID0: Peripheral identification
-namespace PID0 {
-using namespace ::CMSDK_UART::UART0::PID0;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID0::Register, 0x40005FE0> at{};
-}  // namespace PID0
-
-// PID1: Peripheral identification
-namespace PID1 {
-using namespace ::CMSDK_UART::UART0::PID1;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID1::Register, 0x40005FE4> at{};
-}  // namespace PID1
-
-// PID2: Peripheral identification
-namespace PID2 {
-using namespace ::CMSDK_UART::UART0::PID2;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID2::Register, 0x40005FE8> at{};
-}  // namespace PID2
-
-// PID3: Peripheral identification
-namespace PID3 {
-using namespace ::CMSDK_UART::UART0::PID3;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID3::Register, 0x40005FEC> at{};
-}  // namespace PID3
-
-// CID0: Component identification
-namespace CID0 {
-using namespace ::CMSDK_UART::UART0::CID0;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID0::Register, 0x40005FF0> at{};
-}  // namespace CID0
-
-// CID1: Component identification
-namespace CID1 {
-using namespace ::CMSDK_UART::UART0::CID1;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID1::Register, 0x40005FF4> at{};
-}  // namespace CID1
-
-// CID2: Component identification
-namespace CID2 {
-using namespace ::CMSDK_UART::UART0::CID2;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID2::Register, 0x40005FF8> at{};
-}  // namespace CID2
-
-// CID3: Component identification
-namespace CID3 {
-using namespace ::CMSDK_UART::UART0::CID3;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID3::Register, 0x40005FFC> at{};
-}  // namespace CID3
-
-}  // namespace UART1
-
-// UART2: CMSDK APB UART
-// A copy of UART0.
-namespace UART2 {
-
-inline constexpr std::uintptr_t baseAddress = 0x40006000;
-
-// DATA: Data: the byte to send, or the byte received
-namespace DATA {
-using namespace ::CMSDK_UART::UART0::DATA;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::DATA::Register, 0x40006000> at{};
-}  // namespace DATA
-
-// STATE: Buffer status
-namespace STATE {
-using namespace ::CMSDK_UART::UART0::STATE;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::STATE::Register, 0x40006004> at{};
-}  // namespace STATE
-
-// CTRL: Control
-namespace CTRL {
-using namespace ::CMSDK_UART::UART0::CTRL;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CTRL::Register, 0x40006008> at{};
-}  // namespace CTRL
-
-// INTSTATUS: Interrupt status
-namespace INTSTATUS {
-using namespace ::CMSDK_UART::UART0::INTSTATUS;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTSTATUS::Register, 0x4000600C> at{};
-}  // namespace INTSTATUS
-
-// INTCLEAR: Interrupt clear: a written 1 clears its interrupt
-namespace INTCLEAR {
-using namespace ::CMSDK_UART::UART0::INTCLEAR;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::INTCLEAR::Register, 0x4000600C> at{};
-}  // namespace INTCLEAR
-
-// BAUDDIV: Baud rate divider: the clock divided by the baud rate, at least 16
-namespace BAUDDIV {
-using namespace ::CMSDK_UART::UART0::BAUDDIV;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::BAUDDIV::Register, 0x40006010> at{};
-}  // namespace BAUDDIV
-
-// PID4: Peripheral identification
-namespace PID4 {
-using namespace ::CMSDK_UART::UART0::PID4;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID4::Register, 0x40006FD0> at{};
-}  // namespace PID4
-
-// PID5: Peripheral identification
-namespace PID5 {
-using namespace ::CMSDK_UART::UART0::PID5;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID5::Register, 0x40006FD4> at{};
-}  // namespace PID5
-
-// PID6: Peripheral identification
-namespace PID6 {
-using namespace ::CMSDK_UART::UART0::PID6;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID6::Register, 0x40006FD8> at{};
-}  // namespace PID6
-
-// PID7: Peripheral identification
-namespace PID7 {
-using namespace ::CMSDK_UART::UART0::PID7;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID7::Register, 0x40006FDC> at{};
-}  // namespace PID7
-
-// PID0: Peripheral identification
-namespace PID0 {
-using namespace ::CMSDK_UART::UART0::PID0;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID0::Register, 0x40006FE0> at{};
-}  // namespace PID0
-
-// PID1: Peripheral identification
-namespace PID1 {
-using namespace ::CMSDK_UART::UART0::PID1;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID1::Register, 0x40006FE4> at{};
-}  // namespace PID1
-
-// PID2: Peripheral identification
-namespace PID2 {
-using namespace ::CMSDK_UART::UART0::PID2;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID2::Register, 0x40006FE8> at{};
-}  // namespace PID2
-
-// PID3: Peripheral identification
-namespace PID3 {
-using namespace ::CMSDK_UART::UART0::PID3;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::PID3::Register, 0x40006FEC> at{};
-}  // namespace PID3
-
-// CID0: Component identification
-namespace CID0 {
-using namespace ::CMSDK_UART::UART0::CID0;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID0::Register, 0x40006FF0> at{};
-}  // namespace CID0
-
-// CID1: Component identification
-namespace CID1 {
-using namespace ::CMSDK_UART::UART0::CID1;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID1::Register, 0x40006FF4> at{};
-}  // namespace CID1
-
-// CID2: Component identification
-namespace CID2 {
-using namespace ::CMSDK_UART::UART0::CID2;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID2::Register, 0x40006FF8> at{};
-}  // namespace CID2
-
-// CID3: Component identification
-namespace CID3 {
-using namespace ::CMSDK_UART::UART0::CID3;  // the same register
-inline constexpr cfgreg::RegisterAt<::CMSDK_UART::UART0::CID3::Register, 0x40006FFC> at{};
-}  // namespace CID3
-
-}  // namespace UART2
-
-// Calls visit(path, register) for each register above, in the file's order.
-template <typename Visit>
-constexpr void forEachRegister(Visit&& visit) {
-  visit(std::string_view{"UART0.DATA"}, UART0::DATA::at);
-  visit(std::string_view{"UART0.STATE"}, UART0::STATE::at);
-  visit(std::string_view{"UART0.CTRL"}, UART0::CTRL::at);
-  visit(std::string_view{"UART0.INTSTATUS"}, UART0::INTSTATUS::at);
-  visit(std::string_view{"UART0.INTCLEAR"}, UART0::INTCLEAR::at);
-  visit(std::string_view{"UART0.BAUDDIV"}, UART0::BAUDDIV::at);
-  visit(std::string_view{"UART0.PID4"}, UART0::PID4::at);
-  visit(std::string_view{"UART0.PID5"}, UART0::PID5::at);
-  visit(std::string_view{"UART0.PID6"}, UART0::PID6::at);
-  visit(std::string_view{"UART0.PID7"}, UART0::PID7::at);
-  visit(std::string_view{"UART0.PID0"}, UART0::PID0::at);
-  visit(std::string_view{"UART0.PID1"}, UART0::PID1::at);
-  visit(std::string_view{"UART0.PID2"}, UART0::PID2::at);
-  visit(std::string_view{"UART0.PID3"}, UART0::PID3::at);
-  visit(std::string_view{"UART0.CID0"}, UART0::CID0::at);
-  visit(std::string_view{"UART0.CID1"}, UART0::CID1::at);
-  visit(std::string_view{"UART0.CID2"}, UART0::CID2::at);
-  visit(std::string_view{"UART0.CID3"}, UART0::CID3::at);
-  visit(std::string_view{"UART1.DATA"}, UART1::DATA::at);
-  visit(std::string_view{"UART1.STATE"}, UART1::STATE::at);
-  visit(std::string_view{"UART1.CTRL"}, UART1::CTRL::at);
-  visit(std::string_view{"UART1.INTSTATUS"}, UART1::INTSTATUS::at);
-  visit(std::string_view{"UART1.INTCLEAR"}, UART1::INTCLEAR::at);
-  visit(std::string_view{"UART1.BAUDDIV"}, UART1::BAUDDIV::at);
-  visit(std::string_view{"UART1.PID4"}, UART1::PID4::at);
-  visit(std::string_view{"UART1.PID5"}, UART1::PID5::at);
-  visit(std::string_view{"UART1.PID6"}, UART1::PID6::at);
-  visit(std::string_view{"UART1.PID7"}, UART1::PID7::at);
-  visit(std::string_view{"UART1.PID0"}, UART1::PID0::at);
-  visit(std::string_view{"UART1.PID1"}, UART1::PID1::at);
-  visit(std::string_view{"UART1.PID2"}, UART1::PID2::at);
-  visit(std::string_view{"UART1.PID3"}, UART1::PID3::at);
-  visit(std::string_view{"UART1.CID0"}, UART1::CID0::at);
-  visit(std::string_view{"UART1.CID1"}, UART1::CID1::at);
-  visit(std::string_view{"UART1.CID2"}, UART1::CID2::at);
-  visit(std::string_view{"UART1.CID3"}, UART1::CID3::at);
-  visit(std::string_view{"UART2.DATA"}, UART2::DATA::at);
-  visit(std::string_view{"UART2.STATE"}, UART2::STATE::at);
-  visit(std::string_view{"UART2.CTRL"}, UART2::CTRL::at);
-  visit(std::string_view{"UART2.INTSTATUS"}, UART2::INTSTATUS::at);
-  visit(std::string_view{"UART2.INTCLEAR"}, UART2::INTCLEAR::at);
-  visit(std::string_view{"UART2.BAUDDIV"}, UART2::BAUDDIV::at);
-  visit(std::string_view{"UART2.PID4"}, UART2::PID4::at);
-  visit(std::string_view{"UART2.PID5"}, UART2::PID5::at);
-  visit(std::string_view{"UART2.PID6"}, UART2::PID6::at);
-  visit(std::string_view{"UART2.PID7"}, UART2::PID7::at);
-  visit(std::string_view{"UART2.PID0"}, UART2::PID0::at);
-  visit(std::string_view{"UART2.PID1"}, UART2::PID1::at);
-  visit(std::string_view{"UART2.PID2"}, UART2::PID2::at);
-  visit(std::string_view{"UART2.PID3"}, UART2::PID3::at);
-  visit(std::string_view{"UART2.CID0"}, UART2::CID0::at);
-  visit(std::string_view{"UART2.CID1"}, UART2::CID1::at);
-  visit(std::string_view{"UART2.CID2"}, UART2::CID2::at);
-  visit(std::string_view{"UART2.CID3"}, UART2::CID3::at);
+// UART0: CMSDK APB UART
+inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40004000> UART0{};
+// Calls visit(path, register) for each register of UART0, in the file's order.
+template <typename Visit_>
+void forEachRegister(decltype(UART0) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART0"};
+  instance_->forEachRegister_(visit_, path_);
 }
 
 }  // namespace CMSDK_UART
+#endif
+
+#ifndef CFGREG_10CMSDK_UARTI5UART1
+#define CFGREG_10CMSDK_UARTI5UART1
+namespace CMSDK_UART {
+
+// UART1: CMSDK APB UART
+// A copy of UART0.
+inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40005000> UART1{};
+// Calls visit(path, register) for each register of UART1, in the file's order.
+template <typename Visit_>
+void forEachRegister(decltype(UART1) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART1"};
+  instance_->forEachRegister_(visit_, path_);
+}
+
+}  // namespace CMSDK_UART
+#endif
+
+#ifndef CFGREG_10CMSDK_UARTI5UART2
+#define CFGREG_10CMSDK_UARTI5UART2
+namespace CMSDK_UART {
+
+// UART2: CMSDK APB UART
+// A copy of UART0.
+inline constexpr cfgreg::At<::CMSDK_UART::UART0_Type::Peripheral, 0x40006000> UART2{};
+// Calls visit(path, register) for each register of UART2, in the file's order.
+template <typename Visit_>
+void forEachRegister(decltype(UART2) instance_, Visit_&& visit_) {
+  cfgreg::Path<15> path_{"UART2"};
+  instance_->forEachRegister_(visit_, path_);
+}
+
+}  // namespace CMSDK_UART
+#endif
+
+#ifndef CFGREG_10CMSDK_UARTD
+#define CFGREG_10CMSDK_UARTD
+namespace CMSDK_UART {
+
+// Calls visit(path, register) for every register of the device, in the
+// file's order, with the path that regview uses and the register as a
+// cfgreg::RegisterRef.
+template <typename Visit_>
+void forEachRegister(Visit_&& visit_) {
+  forEachRegister(UART0, visit_);
+  forEachRegister(UART1, visit_);
+  forEachRegister(UART2, visit_);
+}
+
+}  // namespace CMSDK_UART
+#endif

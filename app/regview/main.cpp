@@ -58,7 +58,7 @@ constexpr std::string_view kHelp =
     "  or:  regview --svd FILE --fields PATH\n"
     "  or:  regview --svd FILE --list [PATTERN]\n"
     "  or:  regview --svd FILE --check\n"
-    "  or:  regview --svd FILE --emit-cpp [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE --emit-cpp [--split DIR] [PERIPHERAL]...\n"
     "  or:  regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg\n"
     "  or:  regview --svd FILE --html [PERIPHERAL]...\n"
     "Show a register value as its word, its bytes and its fields: a value of the\n"
@@ -101,6 +101,8 @@ constexpr std::string_view kHelp =
     "                  note: or error:; exit 1 if there is an error\n"
     "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
     "                  PERIPHERALs (default all) for the register library\n"
+    "      --split DIR with --emit-cpp: write one header per peripheral into\n"
+    "                  DIR, and one for the device that includes them all\n"
     "      --svg       draw the value as an SVG picture: the bits in boxes, one\n"
     "                  per field, with the fields' values and their names\n"
     "      --html      with --svd: write one HTML page of the registers of the\n"
@@ -284,6 +286,7 @@ struct Options {
   std::string_view modeName;
   bool json = false;
   bool describe = false;
+  std::optional<std::string> split;
 };
 
 // What the options ask for, or a bad command line's status.
@@ -297,9 +300,12 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   if (options.describe && (!options.svd || options.mode)) {
     return usageError("--describe goes with the reports of --svd FILE");
   }
+  if (options.split && options.mode != MapMode::EmitCpp) {
+    return usageError("--split goes with --emit-cpp");
+  }
   if (options.svd) {
     return regview::runMap({*options.svd, options.mode.value_or(MapMode::Decode), options.json,
-                            options.describe, operands},
+                            options.describe, operands, options.split.value_or("")},
                            out);
   }
   if (options.mode == MapMode::Diff) return diff(out, operands, options.json);
@@ -324,6 +330,7 @@ int main(int argc, char** argv) {
       {"json", no_argument, nullptr, 'j'},
       {"describe", no_argument, nullptr, 'D'},
       {"svd", required_argument, nullptr, 's'},
+      {"split", required_argument, nullptr, 'S'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -358,9 +365,16 @@ int main(int argc, char** argv) {
         if (options.svd) return usageError("--svd is given twice");
         options.svd = optarg;
         break;
+      case 'S':
+        if (options.split) return usageError("--split is given twice");
+        if (*optarg == '\0') return usageError("--split needs a DIR");
+        options.split = optarg;
+        break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
-      case ':': return usageError("option '--svd' needs a FILE");
+      case ':':
+        return usageError(optopt == 'S' ? "option '--split' needs a DIR"
+                                        : "option '--svd' needs a FILE");
       default: return badOption(args);
     }
     if (status != 0) return status;

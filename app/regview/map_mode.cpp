@@ -1,8 +1,10 @@
 #include "map_mode.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -489,6 +491,18 @@ int check(const Map& map, Output& out, std::span<char*> operands, bool json) {
   return finish(out, error ? kFailed : 0);
 }
 
+// Writes `text` to the file `path`; false, having said why, if it cannot.
+bool writeFile(const std::string& path, std::string_view text) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(path.c_str(), "wb"),
+                                                             &std::fclose};
+  const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  if (!written || std::fflush(file.get()) != 0) {
+    warn(printable(path) + ": cannot write: " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 // The peripherals that the operands name, all known to the file; false,
 // with the error reported, if one is not.
 bool selectPeripherals(const Map& map, std::span<char*> operands,
@@ -516,13 +530,25 @@ std::string baseName(std::string_view file) {
   return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
 }
 
-int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
+int emitCpp(const Map& map, Output& out, std::span<char*> operands, const std::string& split) {
   std::vector<std::string_view> selected;
   if (!selectPeripherals(map, operands, selected)) return kUsage;
-  const regmap::Generated generated = regmap::emitCpp(map.device(), baseName(map.file()), selected);
-  for (const regmap::Generated::Warning& w : generated.warnings) {
-    warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
+  const auto warnAll = [&map](const std::vector<regmap::Generated::Warning>& warnings) {
+    for (const regmap::Generated::Warning& w : warnings) {
+      warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
+    }
+  };
+  if (!split.empty()) {
+    const regmap::GeneratedFiles files =
+        regmap::emitCppFiles(map.device(), baseName(map.file()), selected);
+    warnAll(files.warnings);
+    for (const regmap::GeneratedFiles::File& f : files.files) {
+      if (!writeFile(split + "/" + f.name, f.text)) return kFailed;
+    }
+    return finish(out, 0);
   }
+  const regmap::Generated generated = regmap::emitCpp(map.device(), baseName(map.file()), selected);
+  warnAll(generated.warnings);
   out.write(generated.header);
   return finish(out, 0);
 }
@@ -577,7 +603,7 @@ int runMap(const MapRequest& request, Output& out) {
       case MapMode::Fields: return fields(map, out, request.operands, request.json);
       case MapMode::List: return list(map, out, request.operands, request.json);
       case MapMode::Check: return check(map, out, request.operands, request.json);
-      case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+      case MapMode::EmitCpp: return emitCpp(map, out, request.operands, request.split);
       case MapMode::Svg: return svg(map, out, request.operands);
       case MapMode::Html: return html(map, out, request.operands);
     }

@@ -6,6 +6,7 @@
 //   regview --svd FILE --list [PATTERN]                      the registers
 //   regview --svd FILE --check                               the file's flaws
 //   regview --svd FILE --emit-cpp [PERIPHERAL]...            a C++ header
+//   regview --svd FILE --emit-cpp --split DIR [PERIPHERAL]... one per peripheral
 //   regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg     a drawing
 //   regview --svd FILE --html [PERIPHERAL]...                a page
 //   regview --svd FILE                                       lines of PATH [WORD]
@@ -28,6 +29,7 @@ struct MapRequest {
   bool json = false;      // output as JSON objects, one a line
   bool describe = false;  // reports followed by the descriptions of the register and its fields
   std::span<char*> operands;
+  std::string split;  // --emit-cpp's folder for a header per peripheral, if any
 };
 
 // Loads the file and does what `request` asks; returns the exit status.

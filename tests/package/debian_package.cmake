@@ -43,6 +43,8 @@ foreach(file
     "/usr/include/bit-manip/register/register.hpp"
     "/usr/include/bit-manip/register/register_breakdown.hpp"
     "/usr/include/bit-manip/register/register_at.hpp"
+    "/usr/include/bit-manip/register/register_block.hpp"
+    "/usr/include/bit-manip/register/register_core.hpp"
     "/usr/include/bit-manip/regmap/device.hpp"
     "/usr/include/bit-manip/regmap/emit_cpp.hpp"
     "/usr/include/bit-manip/regmap/load.hpp"

@@ -10,6 +10,8 @@
 //   std::uint32_t word = 0;                  // ordinary memory, as in a test
 //   cfgreg::RegisterRef<CtrlRegister> ref{&word};
 //
+//   auto ctrl = cfgreg::registerAt<CtrlRegister>(base + 8);  // an address known at run time
+//
 // The layout's `access` decides what may be done: a read-only register has
 // no write() or modify(), a write-only one no read() or modify(); either
 // misuse does not compile.
@@ -22,38 +24,89 @@
 // stores exactly the value given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
-#include "register/register.hpp"
+#include "register/register_core.hpp"
 
 namespace cfgreg {
 
-// Where a register is: a constant address, known when the program is built.
+// Where a register is, for MappedRegister: a location gives the storage's
+// address (storage<Storage>()), and loads and stores it (load<Storage>(),
+// store<Storage>(value)), each one volatile access of the storage type.
+
+// Loads and stores through a pointer: what a location with one does.
+template <typename Location>
+struct ThroughPointer {
+  template <typename Storage>
+  [[nodiscard, gnu::always_inline]] Storage load() const noexcept {
+    return *static_cast<const Location&>(*this).template storage<Storage>();
+  }
+  template <typename Storage>
+  [[gnu::always_inline]] void store(Storage value) const noexcept {
+    *static_cast<const Location&>(*this).template storage<Storage>() = value;
+  }
+};
+
+// A constant address, known when the program is built.
 template <std::uintptr_t Address>
-struct FixedAddress {
+struct FixedAddress : ThroughPointer<FixedAddress<Address>> {
   static constexpr std::uintptr_t address = Address;
   template <typename Storage>
-  [[nodiscard]] static volatile Storage* storage() noexcept {
-    // An address from the device's memory map; the one cast in the library.
+  [[nodiscard, gnu::always_inline]] static volatile Storage* storage() noexcept {
+    // An address from the device's memory map.
     // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
     return reinterpret_cast<volatile Storage*>(Address);
   }
 };
 
-// Where a register is: any storage of the right type, such as ordinary
-// memory in a test.
+// Any storage of the right type, such as ordinary memory in a test.
 template <typename Storage>
-class StoragePointer {
+class StoragePointer : public ThroughPointer<StoragePointer<Storage>> {
  public:
   constexpr explicit StoragePointer(volatile Storage* storage) noexcept : storage_{storage} {}
   template <typename>
-  [[nodiscard]] volatile Storage* storage() const noexcept {
+  [[nodiscard, gnu::always_inline]] volatile Storage* storage() const noexcept {
     return storage_;
   }
 
  private:
   volatile Storage* storage_;
+};
+
+// Word `index` of `Extent` words of Storage at `base`: a register of a
+// peripheral, reached as a C struct's member is, so that the registers of
+// one peripheral share its base address in one of the processor's
+// registers and each access takes its offset, as C's would.
+template <typename Storage, std::size_t Extent>
+class WordAt {
+ public:
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an address, then a count of words
+  constexpr WordAt(std::uintptr_t base, std::size_t index) noexcept : base_{base}, index_{index} {}
+  template <typename>
+  [[nodiscard, gnu::always_inline]] volatile Storage* storage() const noexcept {
+    return &words()->word[index_];
+  }
+  template <typename>
+  [[nodiscard, gnu::always_inline]] Storage load() const noexcept {
+    return words()->word[index_];
+  }
+  template <typename>
+  [[gnu::always_inline]] void store(Storage value) const noexcept {
+    words()->word[index_] = value;
+  }
+
+ private:
+  struct Words {
+    Storage word[Extent];  // NOLINT(*-avoid-c-arrays): the registers as the device lays them out
+  };
+  [[nodiscard, gnu::always_inline]] volatile Words* words() const noexcept {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<volatile Words*>(base_);
+  }
+  std::uintptr_t base_;
+  std::size_t index_;
 };
 
 template <typename Reg, typename Location>
@@ -71,35 +124,37 @@ class MappedRegister {
       : location_{storage} {}
 
   // One volatile load.
-  [[nodiscard]] Reg read() const noexcept {
+  [[nodiscard, gnu::always_inline]] Reg read() const noexcept {
     static_assert(Reg::access != Access::WriteOnly, "read(): the register is write-only");
-    return Reg{*pointer()};
+    return Reg{location_.template load<Storage>()};
   }
 
   // One volatile store of `value`, exactly as given.
-  void write(Reg value) const noexcept {
+  [[gnu::always_inline]] void write(Reg value) const noexcept {
     static_assert(Reg::access != Access::ReadOnly, "write(): the register is read-only");
-    *pointer() = value.word();
+    location_.template store<Storage>(value.word());
   }
 
   // One load, `change` applied to the value read (made neutral to write,
   // as above), one store of what it returns.
   template <typename Change>
   requires std::is_invocable_r_v<Reg, Change&, Reg>
-  void modify(Change change) const {
+  [[gnu::always_inline]] void modify(Change change) const {
     static_assert(Reg::access != Access::ReadOnly, "modify(): the register is read-only");
     static_assert(Reg::access != Access::WriteOnly,
                   "modify(): the register is write-only, so it cannot be read; use write()");
-    const Reg now{*pointer()};
+    const Reg now{location_.template load<Storage>()};
     const Reg next = change(now.neutralToWrite());
-    *pointer() = next.word();
+    location_.template store<Storage>(next.word());
+  }
+
+  // Where the storage is.
+  [[nodiscard]] std::uintptr_t address() const noexcept {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the address, as a number
+    return reinterpret_cast<std::uintptr_t>(location_.template storage<Storage>());
   }
 
  private:
-  [[nodiscard]] volatile Storage* pointer() const noexcept {
-    return location_.template storage<Storage>();
-  }
-
   [[no_unique_address]] Location location_{};
 };
 
@@ -111,5 +166,16 @@ using RegisterAt = MappedRegister<Reg, FixedAddress<Address>>;
 // A register over a pointer to its storage.
 template <typename Reg>
 using RegisterRef = MappedRegister<Reg, StoragePointer<typename Reg::Storage>>;
+
+// The register at `address`, a number known at run time, such as a
+// peripheral's base address plus the register's offset. With a constant
+// address it compiles to the same accesses as RegisterAt.
+template <typename Reg>
+[[nodiscard, gnu::always_inline]] inline RegisterRef<Reg> registerAt(
+    std::uintptr_t address) noexcept {
+  // An address from the device's memory map, as FixedAddress makes it.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+  return RegisterRef<Reg>{reinterpret_cast<volatile typename Reg::Storage*>(address)};
+}
 
 }  // namespace cfgreg

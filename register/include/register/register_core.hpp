@@ -1,0 +1,918 @@
+// The register library without the standard library's text types: the
+// value type Register<Layout> and everything it derives from a layout's
+// table, built on <cstddef>, <cstdint>, <limits>, <type_traits> and
+// <concepts> alone. Headers that firmware includes in every file (those
+// regview --emit-cpp writes) need no more, so that including them costs
+// little more than a C header. register/register.hpp adds what a layout
+// written by hand uses: FieldRow's names as std::string_view, and
+// Register::fieldByName().
+#pragma once
+
+#if __cplusplus < 202002L
+#error "the register library needs C++20: compile with -std=c++20 or later"
+#endif
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace cfgreg {
+
+// The integers a register can be stored in.
+template <typename T>
+concept RegisterStorage = std::unsigned_integral<T> &&
+    (std::numeric_limits<T>::digits == 8 || std::numeric_limits<T>::digits == 16 ||
+     std::numeric_limits<T>::digits == 32 || std::numeric_limits<T>::digits == 64);
+
+// The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
+// A register has one byte per 8 bits of storage, each size its own enum, so
+// that naming a byte a register does not have is a compile error.
+enum class bytes8 : std::uint8_t { byte1 = 1 };
+enum class bytes16 : std::uint8_t { byte1 = 1, byte2 };
+enum class bytes32 : std::uint8_t { byte1 = 1, byte2, byte3, byte4 };
+enum class bytes64 : std::uint8_t { byte1 = 1, byte2, byte3, byte4, byte5, byte6, byte7, byte8 };
+using bytes = bytes32;  // the configuration register's, the first release's name
+
+// The bytes view of a Storage word: Register<Layout>::Byte.
+template <typename Storage>
+using BytesOf = std::conditional_t<
+    sizeof(Storage) == 1, bytes8,
+    std::conditional_t<sizeof(Storage) == 2, bytes16,
+                       std::conditional_t<sizeof(Storage) == 4, bytes32, bytes64>>>;
+
+// How the breakdown report shows a field's value.
+enum class Radix : std::uint8_t {
+  Decimal,  // plain decimal, no padding
+  Hex,      // "0x" and upper-case digits, zero-padded to the field's full width
+};
+
+// Whether a layout's fields must cover every bit of its storage. Bits that
+// belong to no field hold 0 in a new value and keep their value through
+// every field write; word and byte writes store them like any other bit.
+enum class Coverage : std::uint8_t { Complete, Partial };
+
+// What a write to a field does in the device, beyond storing the value
+// (CMSIS-SVD's modifiedWriteValues). Only a register in hardware behaves so:
+// the value type stores every write as it is.
+enum class WriteEffect : std::uint8_t {
+  Store,         // the field takes the value written
+  OneToClear,    // each 1 written clears its bit, a 0 leaves it alone
+  OneToSet,      // each 1 written sets its bit
+  OneToToggle,   // each 1 written inverts its bit
+  ZeroToClear,   // each 0 written clears its bit, a 1 leaves it alone
+  ZeroToSet,     // each 0 written sets its bit
+  ZeroToToggle,  // each 0 written inverts its bit
+  Clear,         // any write clears the field
+  Set,           // any write sets every bit of the field
+};
+
+// Whether software may read and write a register in hardware.
+enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
+// The text and the tables below are walked with pointers, as this header
+// has no std::span or std::string_view to walk them with.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+// A name as a layout spells it: a string literal, viewed as its characters
+// without the closing NUL. Generated headers name their fields with it;
+// register/register.hpp lets a layout use std::string_view instead.
+class Name {
+ public:
+  constexpr Name() noexcept = default;
+  template <std::size_t N>
+  // NOLINTNEXTLINE(*-avoid-c-arrays,google-explicit-constructor): a literal, as "CTRL"
+  constexpr Name(const char (&text)[N]) noexcept : text_{text}, size_{N - 1} {}
+  constexpr Name(const char* text, std::size_t size) noexcept : text_{text}, size_{size} {}
+
+  [[nodiscard]] constexpr const char* data() const noexcept { return text_; }
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] constexpr bool empty() const noexcept { return size_ == 0; }
+  [[nodiscard]] constexpr char operator[](std::size_t i) const noexcept { return text_[i]; }
+  [[nodiscard]] constexpr const char* begin() const noexcept { return text_; }
+  [[nodiscard]] constexpr const char* end() const noexcept { return text_ + size_; }
+
+  friend constexpr bool operator==(Name a, Name b) noexcept {
+    if (a.size_ != b.size_) return false;
+    for (std::size_t i = 0; i < a.size_; ++i) {
+      if (a.text_[i] != b.text_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  const char* text_ = "";
+  std::size_t size_ = 0;
+};
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+// A fixed number of values in one object, as std::array holds them, for the
+// tables of generated headers and of the library itself.
+template <typename T, std::size_t N>
+struct Table {
+  T items[N == 0 ? 1 : N];  // NOLINT(*-avoid-c-arrays): the storage of an aggregate
+
+  [[nodiscard]] static constexpr std::size_t size() noexcept { return N; }
+  [[nodiscard]] constexpr const T& operator[](std::size_t i) const noexcept { return items[i]; }
+  [[nodiscard]] constexpr T& operator[](std::size_t i) noexcept { return items[i]; }
+  [[nodiscard]] constexpr const T* begin() const noexcept { return items; }
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): one past the last item
+  [[nodiscard]] constexpr const T* end() const noexcept { return items + N; }
+};
+
+// One row of a layout table. The report shows the field on report line
+// `line` (counted from 1) in `radix`. `TextType` is how the name is held:
+// cfgreg::Name, or std::string_view, the default that register/register.hpp
+// gives (FieldRow<Field>).
+template <typename Field, typename TextType>
+struct FieldRow {
+  Field field{};
+  TextType name;       // as the breakdown report prints it
+  unsigned lsb = 0;    // lowest bit
+  unsigned width = 0;  // in bits
+  unsigned line = 1;
+  Radix radix = Radix::Decimal;
+  WriteEffect onWrite = WriteEffect::Store;
+};
+
+template <typename Row, typename Field>
+inline constexpr bool isFieldRowOf = false;
+template <typename Field, typename TextType>
+inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
+// A row of a layout whose field enum is Field, with names of any text type.
+template <typename Row, typename Field>
+concept FieldRowOf = isFieldRowOf<std::remove_cvref_t<Row>, Field>;
+
+// A layout's table as text, one field a line from bit 0 upward:
+//
+//   "NAME LSB WIDTH[ EFFECT]\n"
+//
+// where EFFECT is CMSIS-SVD's word for a write effect (oneToClear...). Each
+// field gets a report line of its own, in hex from 4 bits up. Generated
+// headers write their tables so, as the least text a compiler reads: the
+// rows are made from it when the register is first used. A line that does
+// not read so gives a row of width 0, which the layout's checks reject.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
+namespace table_text {
+
+constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
+  constexpr Name words[] = {"oneToClear",  "oneToSet",  "oneToToggle",  // NOLINT(*-avoid-c-arrays)
+                            "zeroToClear", "zeroToSet", "zeroToToggle", "clear", "set"};
+  for (std::size_t i = 0; i < sizeof words / sizeof words[0]; ++i) {
+    if (words[i] == word) return static_cast<WriteEffect>(i + 1);
+  }
+  known = false;
+  return WriteEffect::Store;
+}
+
+// The characters from `at` up to the first `stop` or `end`; `at` ends there.
+constexpr Name until(const char*& at, const char* end, char stop) noexcept {
+  const char* start = at;
+  while (at != end && *at != stop) ++at;
+  return {start, static_cast<std::size_t>(at - start)};
+}
+
+// A decimal number from past the blank at `at`; `good` false if none.
+constexpr unsigned numberAfterBlank(const char*& at, const char* end, bool& good) noexcept {
+  good = good && at != end && *at == ' ';
+  if (at != end) ++at;
+  const char* digits = at;
+  unsigned value = 0;
+  while (at != end && *at >= '0' && *at <= '9' && at - digits < 5) {
+    value = value * 10 + static_cast<unsigned>(*at++ - '0');
+  }
+  good = good && at != digits;
+  return value;
+}
+
+}  // namespace table_text
+
+template <typename Field, std::size_t Count>
+constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
+  Table<FieldRow<Field, Name>, Count> rows{};
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  for (std::size_t i = 0; i < Count; ++i) {
+    bool good = true;
+    const Name name = table_text::until(at, end, ' ');
+    const unsigned lsb = table_text::numberAfterBlank(at, end, good);
+    const unsigned width = table_text::numberAfterBlank(at, end, good);
+    WriteEffect effect = WriteEffect::Store;
+    if (at != end && *at == ' ') {
+      ++at;
+      effect = table_text::effectNamed(table_text::until(at, end, '\n'), good);
+    }
+    good = good && at != end && *at == '\n';
+    if (at != end) ++at;
+    rows.items[i] = FieldRow<Field, Name>{static_cast<Field>(i),
+                                          name,
+                                          lsb,
+                                          good ? width : 0,
+                                          static_cast<unsigned>(i + 1),
+                                          width > 3 ? Radix::Hex : Radix::Decimal,
+                                          effect};
+  }
+  return rows;
+}
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+// The types of the values of the fields of the enum Field, by field: `void`
+// for a field without values of its own (see ValueOf). (A layout that is a
+// template names it with its own parameter as Field, and so declares it
+// for nothing until the layout is used.)
+template <typename Field, typename... T>
+struct ValueTypes {};
+
+// A run of bits of a Storage word: its lowest bit and its width.
+template <RegisterStorage Storage = std::uint32_t>
+struct BitRange {
+  unsigned lsb = 0;
+  unsigned width = 0;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+
+  // The low `width` bits set. Never shifts by the full width of the storage.
+  [[nodiscard, gnu::always_inline]] constexpr Storage valueMask() const noexcept {
+    if (width >= storageBits) return static_cast<Storage>(~Storage{0});
+    return static_cast<Storage>((Wide{1} << width) - 1U);
+  }
+  // The range's bits in place within the word; empty if it starts past it.
+  [[nodiscard, gnu::always_inline]] constexpr Storage mask() const noexcept {
+    return lsb < storageBits ? shiftUp(valueMask()) : Storage{0};
+  }
+  // The largest value the range can hold.
+  [[nodiscard, gnu::always_inline]] constexpr Storage maxValue() const noexcept {
+    return valueMask();
+  }
+
+  // `value` moved up to the range's position, cut to the range.
+  [[nodiscard, gnu::always_inline]] constexpr Storage place(Storage value) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>(shiftUp(value) & mask()) : Storage{0};
+  }
+  // The range's bits of `word`, moved down to bit 0.
+  [[nodiscard, gnu::always_inline]] constexpr Storage extract(Storage word) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>((word >> lsb) & valueMask()) : Storage{0};
+  }
+
+  friend constexpr bool operator==(BitRange, BitRange) = default;
+
+ private:
+  // Arithmetic in at least `unsigned`, as integer promotion would do anyway.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  [[nodiscard, gnu::always_inline]] constexpr Storage shiftUp(Storage value) const noexcept {
+    return static_cast<Storage>(Wide{value} << lsb);
+  }
+};
+
+// BitRange{lsb, width} alone is a range of a 32-bit word, as it was when the
+// library had only the configuration register.
+BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
+
+// What a layout declares: the storage, the field enum, the coverage and the
+// rows, one per enumerator, in enum order. It may also declare its `name`,
+// the heading of its report (without one the report says "Config"), its
+// `access` in hardware (without one, ReadWrite) and its `resetValue`.
+template <typename L>
+concept RegisterLayout = requires {
+  requires RegisterStorage<typename L::Storage>;
+  requires std::is_enum_v<typename L::Field>;
+  { L::coverage } -> std::convertible_to<Coverage>;
+  { L::rows[0] } -> FieldRowOf<typename L::Field>;
+  { L::rows.size() } -> std::convertible_to<std::size_t>;
+};
+
+template <typename L>
+concept DeclaresResetValue = requires {
+  { L::resetValue } -> std::convertible_to<typename L::Storage>;
+};
+
+// How the layout's rows hold names.
+template <typename L>
+using TextOf = std::remove_cvref_t<decltype(L::rows[0].name)>;
+
+template <typename L>
+constexpr TextOf<L> nameOf() noexcept {
+  if constexpr (requires { TextOf<L>{L::name}; }) {
+    return TextOf<L>{L::name};
+  } else {
+    return TextOf<L>{"Config"};  // what every report said before layouts had names
+  }
+}
+
+template <typename L>
+constexpr Access accessOf() noexcept {
+  if constexpr (requires { Access{L::access}; }) {
+    return L::access;
+  } else {
+    return Access::ReadWrite;
+  }
+}
+
+// A field's values, where a generated header gives them a type of their
+// own: an enumeration named in the layout's `Values`, a ValueTypes<...> of
+// one type per field in row order (void, or nothing past the last, for a
+// field that has none).
+namespace value_checks {
+
+template <std::size_t I, typename List>
+struct TypeAt {
+  using type = void;
+};
+template <typename Field, typename First, typename... Rest>
+struct TypeAt<0, ValueTypes<Field, First, Rest...>> {
+  using type = First;
+};
+template <std::size_t I, typename Field, typename First, typename... Rest>
+struct TypeAt<I, ValueTypes<Field, First, Rest...>> {
+  using type = typename TypeAt<I - 1, ValueTypes<Field, Rest...>>::type;
+};
+
+template <typename Layout, auto F>
+struct ValueTypeOf {
+  using type = typename Layout::Storage;
+};
+template <typename Layout, auto F>
+requires requires { typename Layout::Values; }
+struct ValueTypeOf<Layout, F> {
+  using Own = typename TypeAt<static_cast<std::size_t>(F), typename Layout::Values>::type;
+  using type = std::conditional_t<std::is_void_v<Own>, typename Layout::Storage, Own>;
+};
+
+// Whether field F, whose values have type `Values` (the storage type if it
+// has none of its own), takes a `Value`: a number, or one of its values. A
+// check fails through this template, so that the compiler's note names
+// both the field and the value's type.
+template <auto F, typename Values, typename Value>
+struct field_takes_value {
+  static constexpr bool value = std::is_integral_v<Value> || std::is_same_v<Value, Values>;
+};
+
+}  // namespace value_checks
+
+// The type of field F's values: its own, if the layout gives it one, else
+// the storage type.
+template <typename Layout, auto F>
+using ValueOf = typename value_checks::ValueTypeOf<Layout, F>::type;
+
+namespace layout_checks {
+
+inline constexpr std::size_t noRow = std::numeric_limits<std::size_t>::max();
+
+// The row that breaks a rule, by index and name. A check fails through
+// row_at_fault<Row{index, "name"}>, so that GCC and Clang both show the
+// culprit in their note on the failed assertion.
+struct Row {
+  std::size_t index = noRow;
+  char name[64]{};  // NOLINT(*-avoid-c-arrays): a template argument; cut short past 63
+
+  constexpr Row() noexcept = default;
+  template <typename Text>
+  constexpr Row(std::size_t at, const Text& text) noexcept : index{at} {
+    for (std::size_t i = 0; i < text.size() && i + 1 < sizeof name; ++i) name[i] = text[i];
+  }
+};
+
+template <Row R>
+struct row_at_fault {
+  static constexpr bool none = R.index == noRow;
+};
+
+// What the checks need of a row: the same type for every layout, so that
+// the checks are compiled once, however many layouts a program declares.
+struct RowFacts {
+  std::size_t field = 0;  // the enumerator's value
+  Name name;
+  unsigned lsb = 0;
+  unsigned width = 0;
+  unsigned line = 0;
+  std::uint64_t hash = 0;  // of the name, so that names are compared as numbers first
+  bool readable = false;   // nameCanBeReadBack(name)
+};
+
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
+// The facts of a layout's rows, in order.
+class Facts {
+ public:
+  constexpr Facts(const RowFacts* rows, std::size_t count) noexcept : rows_{rows}, count_{count} {}
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return count_; }
+  [[nodiscard]] constexpr bool empty() const noexcept { return count_ == 0; }
+  [[nodiscard]] constexpr const RowFacts& operator[](std::size_t i) const noexcept {
+    return rows_[i];
+  }
+  [[nodiscard]] constexpr const RowFacts* begin() const noexcept { return rows_; }
+  [[nodiscard]] constexpr const RowFacts* end() const noexcept { return rows_ + count_; }
+
+ private:
+  const RowFacts* rows_;
+  std::size_t count_;
+};
+
+template <std::size_t Count, typename Rows>
+constexpr Table<RowFacts, Count> factsFrom(const Rows& rows) noexcept {
+  Table<RowFacts, Count> facts{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    const Name name{rows[i].name.data(), rows[i].name.size()};
+    // FNV-1a, and the characters checked, in one pass over the name.
+    std::uint64_t hash = 0xCBF29CE484222325;
+    bool readable = !name.empty();
+    for (const char c : name) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+      readable = readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+    }
+    facts.items[i] = {static_cast<std::size_t>(rows[i].field),
+                      name,
+                      rows[i].lsb,
+                      rows[i].width,
+                      rows[i].line,
+                      hash,
+                      readable};
+  }
+  return facts;
+}
+
+template <typename Layout>
+inline constexpr auto factsOf = factsFrom<Layout::rows.size()>(Layout::rows);
+
+constexpr Row rowAt(Facts rows, std::size_t i) noexcept { return {i, rows[i].name}; }
+
+// The first row whose field is not the enumerator of its index.
+constexpr Row rowOutOfEnumOrder(Facts rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].field != i) return rowAt(rows, i);
+  }
+  return {};
+}
+
+// A name is printable ASCII without a blank or the characters that
+// separate a report's fields and values (',' ':') or an operand's name from
+// its value ('='), so that it can be read back from a report or a command.
+constexpr bool nameCanBeReadBack(Name name) noexcept {
+  if (name.empty()) return false;
+  for (const char c : name) {  // NOLINT(readability-use-anyofallof): no <algorithm> here
+    if (c <= ' ' || c >= 0x7F || c == ',' || c == ':' || c == '=') return false;
+  }
+  return true;
+}
+
+// The first row whose name cannot be read back or repeats an earlier one.
+constexpr Row rowWithBadName(Facts rows) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!nameCanBeReadBack(rows[i].name)) return rowAt(rows, i);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows[j].name == rows[i].name) return rowAt(rows, i);
+    }
+  }
+  return {};
+}
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+// The first row that is empty or reaches past the storage.
+constexpr Row rowOutsideStorage(Facts rows, unsigned storageBits) noexcept {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowFacts& row = rows[i];
+    if (row.width == 0 || row.lsb >= storageBits || row.width > storageBits - row.lsb) {
+      return rowAt(rows, i);
+    }
+  }
+  return {};
+}
+
+// The bits of a row in a word of 64 bits; a storage is never wider.
+constexpr std::uint64_t maskOf(const RowFacts& row) noexcept {
+  return BitRange<std::uint64_t>{row.lsb, row.width}.mask();
+}
+
+// The first row that shares a bit with an earlier one.
+constexpr Row rowOverlapping(Facts rows) noexcept {
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if ((seen & maskOf(rows[i])) != 0) return rowAt(rows, i);
+    seen |= maskOf(rows[i]);
+  }
+  return {};
+}
+
+// Report lines are numbered from 1, and each row's line is the one before
+// it or the next: the first row that breaks this.
+constexpr Row rowOnBadLine(Facts rows) noexcept {
+  unsigned line = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].line != line && (i == 0 || rows[i].line != line + 1)) return rowAt(rows, i);
+    line = rows[i].line;
+  }
+  return {};
+}
+
+// A check on the bits fails through uncovered_bit<bit, storage width>.
+template <unsigned Bit, unsigned StorageBits>
+struct uncovered_bit {
+  static constexpr bool none = Bit == StorageBits;
+};
+
+// The lowest bit of a storage of `storageBits` that no field covers, or
+// `storageBits` if none.
+constexpr unsigned firstUncoveredBit(Facts rows, unsigned storageBits) noexcept {
+  std::uint64_t seen = 0;
+  for (const RowFacts& row : rows) seen |= maskOf(row);
+  unsigned bit = 0;
+  while (bit < storageBits && ((seen >> bit) & 1U) != 0) ++bit;
+  return bit;
+}
+
+// Where each field of a layout lies, for Register's reads and writes.
+template <typename Storage>
+struct Placement {
+  Storage mask = 0;
+  unsigned lsb = 0;
+};
+
+// What Register derives from a layout's rows, in one pass: each field's
+// mask and lowest bit (and an empty entry last, for a field outside the
+// enumeration), the bits of every field, and those of the fields whose
+// neutral value is 0 (a written 1 acts) or 1 (a written 0 acts).
+template <typename Storage, std::size_t Count>
+struct Derived {
+  Table<Placement<Storage>, Count + 1> placements{};
+  Storage fieldBits = 0;
+  Storage actOnOne = 0;
+  Storage actOnZero = 0;
+};
+
+template <typename Storage, std::size_t Count, typename Rows>
+constexpr Derived<Storage, Count> derivedFrom(const Rows& rows) noexcept {
+  Derived<Storage, Count> derived{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    const Storage mask = BitRange<Storage>{rows[i].lsb, rows[i].width}.mask();
+    derived.placements.items[i] = {mask, rows[i].lsb};
+    derived.fieldBits = static_cast<Storage>(derived.fieldBits | mask);
+    switch (rows[i].onWrite) {
+      case WriteEffect::OneToClear:
+      case WriteEffect::OneToSet:
+      case WriteEffect::OneToToggle:
+        derived.actOnOne = static_cast<Storage>(derived.actOnOne | mask);
+        break;
+      case WriteEffect::ZeroToClear:
+      case WriteEffect::ZeroToSet:
+      case WriteEffect::ZeroToToggle:
+        derived.actOnZero = static_cast<Storage>(derived.actOnZero | mask);
+        break;
+      default: break;
+    }
+  }
+  return derived;
+}
+
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
+// Whether two names are the same characters.
+constexpr bool same(Name a, Name b) noexcept {
+  if (a.size() != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (x[k] != y[k]) return false;
+  }
+  return true;
+}
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+// Whether a layout keeps every rule below: the same rules, in one pass and
+// without a call per row, as a compiler evaluates that fastest.
+constexpr bool keepsEveryRule(Facts rows, unsigned bits, Coverage coverage) noexcept {
+  std::uint64_t seen = 0;
+  unsigned line = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowFacts& row = rows[i];
+    if (row.field != i || row.width == 0 || row.lsb >= bits || row.width > bits - row.lsb ||
+        (row.line != line && (i == 0 || row.line != line + 1))) {
+      return false;
+    }
+    line = row.line;
+    const std::uint64_t mask = maskOf(row);
+    if ((seen & mask) != 0) return false;
+    seen |= mask;
+    if (!row.readable) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (rows[j].hash == row.hash && same(rows[j].name, row.name)) return false;
+    }
+  }
+  return !rows.empty() &&
+         (coverage != Coverage::Complete || seen == BitRange<std::uint64_t>{0, bits}.mask());
+}
+
+// Every rule, each a static_assert of its own that names the row at fault,
+// made only for a layout that breaks one: a layout that keeps them all
+// costs one pass over its rows. They stand in a function rather than in
+// Register itself: a failed assertion then leaves the class usable, and
+// the compiler reports the broken rule alone instead of every later use of
+// the register.
+template <typename Layout>
+constexpr bool verify() noexcept {
+  constexpr unsigned bits = std::numeric_limits<typename Layout::Storage>::digits;
+  constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
+  if constexpr (!keepsEveryRule(rows, bits, Layout::coverage)) {
+    static_assert(!rows.empty(), "layout: a layout needs at least one row");
+    static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
+                  "layout: the rows must be for the enumerators 0, 1, 2... in order");
+    static_assert(row_at_fault<rowWithBadName(rows)>::none,
+                  "layout: names must be unique, printable, without blanks, ',', ':' or '='");
+    static_assert(row_at_fault<rowOutsideStorage(rows, bits)>::none,
+                  "layout: every field must be non-empty and lie within the storage");
+    static_assert(row_at_fault<rowOverlapping(rows)>::none,
+                  "layout: no two fields may share a bit");
+    static_assert(Layout::coverage != Coverage::Complete ||
+                      uncovered_bit<firstUncoveredBit(rows, bits), bits>::none,
+                  "layout: a layout with Coverage::Complete must give every bit to a field");
+    static_assert(row_at_fault<rowOnBadLine(rows)>::none,
+                  "layout: report lines must start at 1 and rise by at most one from row to row");
+  }
+  return true;
+}
+
+}  // namespace layout_checks
+
+// A field's value as Register::get<Field>() reads it. It compares with one
+// of the field's values, or with a number, as the field's bits in place, so
+// that the compiler tests them as a hand-written mask would; it converts to
+// the field's type of values (Value), which for a field without values of
+// its own is the register's storage; and number() gives the number.
+template <typename Value, typename Storage, Storage Mask, unsigned Lsb>
+class FieldValue {
+ public:
+  [[gnu::always_inline]] constexpr explicit FieldValue(Storage word) noexcept
+      : bits_{static_cast<Storage>(word & Mask)} {}
+
+  [[nodiscard, gnu::always_inline]] constexpr Value value() const noexcept {
+    return static_cast<Value>(number());
+  }
+  // The field's bits moved down to bit 0: the number, whatever its type.
+  [[nodiscard, gnu::always_inline]] constexpr Storage number() const noexcept {
+    return static_cast<Storage>(bits_ >> Lsb);
+  }
+  // NOLINTNEXTLINE(google-explicit-constructor): the value, where one is wanted
+  [[gnu::always_inline]] constexpr operator Value() const noexcept { return value(); }
+
+  [[nodiscard, gnu::always_inline]] friend constexpr bool operator==(FieldValue field,
+                                                                     Value value) noexcept {
+    return field.bits_ == placed(static_cast<Storage>(value));
+  }
+  // A number the field cannot hold is never equal to it.
+  template <std::integral Number>
+  [[nodiscard, gnu::always_inline]] friend constexpr bool operator==(FieldValue field,
+                                                                     Number number) noexcept {
+    if (number < 0 || static_cast<std::uint64_t>(number) > (std::uint64_t{Mask} >> Lsb)) {
+      return false;
+    }
+    return field.bits_ == placed(static_cast<Storage>(number));
+  }
+
+ private:
+  [[gnu::always_inline]] static constexpr Storage placed(Storage value) noexcept {
+    using Wide = std::common_type_t<Storage, unsigned>;
+    return static_cast<Storage>((static_cast<Wide>(value) << Lsb) & Mask);
+  }
+  Storage bits_;
+};
+
+// Field names: Register::fieldByName() is defined by register/register.hpp,
+// which has std::optional and std::string_view.
+namespace names {
+template <typename Reg, typename Text>
+constexpr auto fieldByName(const Text& name) noexcept;
+}
+
+// Every accessor is forced inline: a field write must compile to the mask
+// form at every call site, however many a file has, which GCC's -Os
+// heuristics would otherwise trade for one out-of-line copy with a table.
+//
+// The layout is checked when the class is instantiated, not where the type
+// is named, so that naming a register (using Register = Register<Layout>)
+// costs nothing until it is used.
+template <typename L>
+class Register {
+  static_assert(RegisterLayout<L>,
+                "a layout declares its Storage, Field, coverage and rows (see RegisterLayout)");
+
+ public:
+  using Layout = L;
+  using Storage = typename Layout::Storage;
+  using Field = typename Layout::Field;
+  using Byte = BytesOf<Storage>;
+
+  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+  static constexpr unsigned byteCount = storageBits / 8;
+  static constexpr const auto& rows = Layout::rows;
+  static constexpr std::size_t fieldCount = Layout::rows.size();
+  static constexpr TextOf<Layout> registerName = nameOf<Layout>();
+  static constexpr Access access = accessOf<Layout>();
+
+  static_assert(layout_checks::verify<Layout>());
+
+ private:
+  static constexpr auto derived_ = layout_checks::derivedFrom<Storage, fieldCount>(rows);
+  // The table alone, which a field chosen at run time reads from memory.
+  static constexpr auto placements_ = derived_.placements;
+
+ public:
+  // A new register holds 0.
+  constexpr Register() noexcept = default;
+  [[gnu::always_inline]] constexpr explicit Register(Storage word) noexcept : word_{word} {}
+
+  // The register as a reset leaves it, for a layout that declares its
+  // `resetValue`.
+  [[nodiscard, gnu::always_inline]] static constexpr Register reset() noexcept requires
+      DeclaresResetValue<Layout> {
+    return Register{Layout::resetValue};
+  }
+
+  // The word view: every bit of the storage.
+  [[nodiscard, gnu::always_inline]] constexpr Storage word() const noexcept { return word_; }
+  [[gnu::always_inline]] constexpr void setWord(Storage word) noexcept { word_ = word; }
+
+  // The bytes view. Writing a byte replaces its 8 bits and no others.
+  [[nodiscard, gnu::always_inline]] constexpr std::uint8_t get(Byte byte) const noexcept {
+    return static_cast<std::uint8_t>(bitRange(byte).extract(word_));
+  }
+  [[gnu::always_inline]] constexpr void set(Byte byte, std::uint8_t value) noexcept {
+    write(bitRange(byte), value);
+  }
+
+  // The field view. A read yields the field's bits moved down to bit 0.
+  // A write replaces the field's bits and no others: a value too wide for
+  // the field is masked to the field's width, its higher bits dropped.
+  [[nodiscard, gnu::always_inline]] constexpr Storage get(Field field) const noexcept {
+    const Placement& at = placement(field);
+    return static_cast<Storage>((word_ & at.mask) >> at.lsb);
+  }
+  [[gnu::always_inline]] constexpr void set(Field field, Storage value) noexcept {
+    const Placement& at = placement(field);
+    // The value is cut to the field's width before it is moved into place,
+    // so that a compiler that knows it fits keeps no mask for it.
+    const auto fitted = static_cast<Wide>(value) & static_cast<Wide>(at.mask >> at.lsb);
+    word_ = static_cast<Storage>((word_ & ~at.mask) | (fitted << at.lsb));
+  }
+
+  // A field named when compiled: get<F>() reads it as a FieldValue, which
+  // compares with the field's values and with numbers and converts to its
+  // type of values (see ValueOf) or, for a field without one, to the
+  // number; set<F>(value) and with<F>(value) take a number, masked as set()
+  // does, or one of the field's values; a value of another field does not
+  // compile.
+  template <Field F>
+  [[nodiscard, gnu::always_inline]] constexpr auto get() const noexcept {
+    static_assert(contains(F), "get<Field>(): the field is not in the register layout");
+    return FieldValue<ValueOf<Layout, F>, Storage, bitRange(F).mask(), bitRange(F).lsb>{word_};
+  }
+  template <Field F, typename Value>
+  [[gnu::always_inline]] constexpr void set(Value value) noexcept {
+    static_assert(contains(F), "set<Field>(value): the field is not in the register layout");
+    static_assert(value_checks::field_takes_value<F, ValueOf<Layout, F>, Value>::value,
+                  "set<Field>(value) and with<Field>(value) take a number or a value of the field");
+    set(F, static_cast<Storage>(value));
+  }
+
+  // Checked writes of constants: a field or byte outside the layout, or a
+  // value too wide for its field, is a compile error instead of being
+  // masked. A field's value may be a number or one of the field's values.
+  template <Field F, auto Value>
+  [[gnu::always_inline]] constexpr void set() noexcept {
+    static_assert(contains(F), "the field is not in the register layout");
+    static_assert(value_checks::field_takes_value<F, ValueOf<Layout, F>, decltype(Value)>::value,
+                  "set<Field, Value>() and with<Field, Value>() take a number or a value of the "
+                  "field");
+    static_assert(fits(Value, bitRange(F).maxValue()), "the value is too wide for the field");
+    set(F, static_cast<Storage>(Value));
+  }
+  template <Byte B, std::uint8_t Value>
+  [[gnu::always_inline]] constexpr void set() noexcept {
+    // Only a cast makes a byte outside the register.
+    static_assert(contains(B) || byteCount != 1, "the byte is not byte1, the only byte");
+    static_assert(contains(B) || byteCount != 2, "the byte is not one of byte1 to byte2");
+    static_assert(contains(B) || byteCount != 4, "the byte is not one of byte1 to byte4");
+    static_assert(contains(B) || byteCount != 8, "the byte is not one of byte1 to byte8");
+    set(B, Value);
+  }
+
+  // Several writes in one expression: each returns a changed copy, so a
+  // chain builds a value, a constant one in a constant expression, and is
+  // stored once: Register{}.with(A, 1).with(B, 5). The run-time forms mask
+  // as set() does; the template forms are checked as set<>() is.
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Field field,
+                                                            Storage value) const noexcept {
+    Register copy = *this;
+    copy.set(field, value);
+    return copy;
+  }
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Byte byte,
+                                                            std::uint8_t value) const noexcept {
+    Register copy = *this;
+    copy.set(byte, value);
+    return copy;
+  }
+  template <Field F, typename Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with(Value value) const noexcept {
+    Register copy = *this;
+    copy.template set<F>(value);
+    return copy;
+  }
+  template <Field F, auto Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<F, Value>();
+    return copy;
+  }
+  template <Byte B, std::uint8_t Value>
+  [[nodiscard, gnu::always_inline]] constexpr Register with() const noexcept {
+    Register copy = *this;
+    copy.template set<B, Value>();
+    return copy;
+  }
+
+  // The layout as constants: whether a field or byte belongs to the
+  // register, where its bits are, and the field's name. A value outside the
+  // enumeration (only reachable through a cast) gets an empty range, which
+  // reads 0 and writes nothing, and an empty name.
+  [[nodiscard, gnu::always_inline]] static constexpr bool contains(Field field) noexcept {
+    return static_cast<std::size_t>(field) < fieldCount;
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr bool contains(Byte byte) noexcept {
+    return byte >= Byte::byte1 && static_cast<unsigned>(byte) <= byteCount;
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr BitRange<Storage> bitRange(
+      Field field) noexcept {
+    if (!contains(field)) return {};
+    const auto& row = rows[static_cast<std::size_t>(field)];
+    return {row.lsb, row.width};
+  }
+  [[nodiscard, gnu::always_inline]] static constexpr BitRange<Storage> bitRange(
+      Byte byte) noexcept {
+    if (!contains(byte)) return {};
+    return {8 * (static_cast<unsigned>(byte) - 1), 8};
+  }
+  [[nodiscard]] static constexpr TextOf<Layout> name(Field field) noexcept {
+    return contains(field) ? rows[static_cast<std::size_t>(field)].name : TextOf<Layout>{};
+  }
+  // The field a report labels `name`, if any, as a std::optional<Field>
+  // (with register/register.hpp).
+  template <typename Text>
+  [[nodiscard]] static constexpr auto fieldByName(const Text& name) noexcept {
+    return names::fieldByName<Register>(name);
+  }
+  // The bits that belong to some field.
+  static constexpr Storage fieldBits = derived_.fieldBits;
+
+  // The bits of the fields whose rows declare `effect`.
+  [[nodiscard]] static constexpr Storage bitsWith(WriteEffect effect) noexcept {
+    Storage bits = 0;
+    for (const auto& row : rows) {
+      if (row.onWrite == effect) bits |= BitRange<Storage>{row.lsb, row.width}.mask();
+    }
+    return bits;
+  }
+
+  // This value made safe to write back to the device: every field that a 1
+  // clears, sets or toggles holds 0, and every field that a 0 does holds 1,
+  // so that writing it changes none of them. The other fields keep their
+  // values. (A field that any write clears or sets has no such value.)
+  [[nodiscard, gnu::always_inline]] constexpr Register neutralToWrite() const noexcept {
+    return Register{static_cast<Storage>((word_ & ~derived_.actOnOne) | derived_.actOnZero)};
+  }
+
+  friend constexpr bool operator==(Register, Register) = default;
+
+ private:
+  [[gnu::always_inline]] constexpr void write(BitRange<Storage> range, Storage value) noexcept {
+    word_ = static_cast<Storage>((word_ & ~range.mask()) | range.place(value));
+  }
+
+  // Whether a constant for a field, a number or a value of its own, lies
+  // within `most`.
+  template <typename Value>
+  static constexpr bool fits(Value value, Storage most) noexcept {
+    if constexpr (std::is_enum_v<Value>) {
+      return fits(static_cast<std::underlying_type_t<Value>>(value), most);
+    } else if constexpr (std::is_signed_v<Value>) {
+      return value >= 0 && static_cast<std::make_unsigned_t<Value>>(value) <= most;
+    } else {
+      return value <= most;
+    }
+  }
+
+  // Each field's mask and lowest bit, computed once: a read or write of a
+  // constant field is then two or three instructions at any optimisation
+  // level, with nothing left to inline. A field outside the enumeration has
+  // the last entry, which is empty.
+  using Wide = std::common_type_t<Storage, unsigned>;
+  using Placement = layout_checks::Placement<Storage>;
+  [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
+      Field field) noexcept {
+    return placements_[contains(field) ? static_cast<std::size_t>(field) : fieldCount];
+  }
+
+  Storage word_ = 0;
+};
+
+}  // namespace cfgreg
