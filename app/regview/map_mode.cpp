@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "device_map.hpp"
 #include "input.hpp"
 #include "json.hpp"
 #include "map_views.hpp"
@@ -25,111 +26,6 @@ namespace {
 
 constexpr int kDiffer = 1;
 constexpr int kDiffTrouble = 2;
-
-std::string hexWord(std::uint64_t value, unsigned digits) {
-  std::array<char, 20> text{};
-  std::snprintf(text.data(), text.size(), "0x%0*" PRIX64, static_cast<int>(digits), value);
-  return text.data();
-}
-
-std::string addressText(std::uint64_t address) {
-  return hexWord(address, address > 0xFFFFFFFF ? 16 : 8);
-}
-
-// `*` for any run of characters, `?` for any one, every other character
-// for itself: paths hold brackets (DMA.CH[2].CTRL), which stand for
-// themselves, so that DMA.CH[2].* is the registers of that element.
-bool globMatch(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0;
-  std::size_t t = 0;
-  std::size_t star = std::string_view::npos;  // the last '*' seen, and where it began to match
-  std::size_t from = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      from = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++from;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-// The device, with what every mode needs of it: the file's name, the
-// reports of its registers (made when first asked for), and the texts
-// that point to --fields.
-class Map {
- public:
-  Map(std::string file, regmap::Device device)
-      : file_{std::move(file)}, device_{std::move(device)}, reports_(device_.registers().size()) {}
-
-  [[nodiscard]] const regmap::Device& device() const noexcept { return device_; }
-  [[nodiscard]] const std::string& file() const noexcept { return file_; }
-
-  const regmap::RegisterReport& report(const regmap::Register& reg) {
-    auto& slot = reports_[static_cast<std::size_t>(&reg - device_.registers().data())];
-    if (!slot) slot = std::make_unique<regmap::RegisterReport>(reg);
-    return *slot;
-  }
-
-  // The command that lists a register's fields.
-  [[nodiscard]] std::string fieldsCommand(const regmap::Register& reg) const {
-    return "regview --svd " + printable(file_) + " --fields " + std::string(reg.path);
-  }
-
-  // The register at `path`, or an error that names the path and the
-  // nearest one there is.
-  const regmap::Register* find(std::string_view path, std::string& error) const {
-    if (const regmap::Register* reg = device_.find(path)) return reg;
-    const auto registers = device_.registers();
-    const std::string_view near = nearestAmong(
-        path, registers.size(), [&registers](std::size_t i) { return registers[i].path; });
-    error = quoted(path) + ": " + printable(file_) + " has no register of that path";
-    // A peripheral's or a cluster's path: the pattern that lists what it holds.
-    const std::string inside = std::string(path) + ".";
-    if (!path.empty() && std::ranges::any_of(registers, [&inside](const regmap::Register& r) {
-          return r.path.starts_with(inside);
-        })) {
-      error += "; regview --svd FILE --list '" + printable(inside) + "*' gives those in it";
-      return nullptr;
-    }
-    error += near.empty() ? "; regview --svd FILE --list gives them"
-                          : "; did you mean '" + std::string(near) + "'?";
-    return nullptr;
-  }
-
- private:
-  std::string file_;
-  regmap::Device device_;
-  std::vector<std::unique_ptr<regmap::RegisterReport>> reports_;
-};
-
-// Writes the report of `word` in `reg`, as text or as JSON.
-void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word,
-                 bool json) {
-  const regmap::RegisterReport& report = map.report(reg);
-  if (json) {
-    std::string text;
-    json::appendReport(
-        text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
-          const regmap::Field& f = *report.fields()[i];
-          return json::Field{f.name, f.lsb, f.width, f.extract(word), report.valueName(i, word)};
-        });
-    out.write(text);
-  } else if (report.capacity() <= Output::capacity) {
-    out.commit(report.write(word, out.reserve(report.capacity())));
-  } else {  // a report larger than the whole buffer: names can be that long
-    std::vector<char> text(report.capacity());
-    out.write({text.data(), report.write(word, text)});
-  }
-}
 
 // One request to decode: a register and a word for each report, or what
 // was wrong.
@@ -387,15 +283,9 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
 
 int runMap(const MapRequest& request, Output& out) {
   // Only the header shows descriptions, as comments.
-  regmap::Loaded loaded =
-      regmap::loadSvdFile(request.file, {.descriptions = request.mode == MapMode::EmitCpp});
-  if (!loaded) {
-    const regmap::LoadError& e = loaded.error();
-    warn(printable(request.file) + (e.line == 0 ? "" : ":" + std::to_string(e.line)) + ": " +
-         e.message);
-    return kUsage;
-  }
-  Map map(request.file, std::move(loaded).device());
+  std::optional<Map> loaded = loadMap(request.file, request.mode == MapMode::EmitCpp);
+  if (!loaded) return kUsage;
+  Map& map = *loaded;
   switch (request.mode) {
     case MapMode::Decode:
       return request.operands.empty() ? decodeLines(map, out, request.json)
