@@ -13,6 +13,7 @@
 #include "input.hpp"
 #include "json.hpp"
 #include "map_views.hpp"
+#include "memory_lines.hpp"
 #include "number.hpp"
 #include "operands.hpp"
 #include "regmap/emit_cpp.hpp"
@@ -161,6 +162,9 @@ int decodeLines(Map& map, Output& out, bool json) {
       out,
       [&](std::string_view text) -> std::string {
         if (quickAddressLine(map, out, text, json)) return {};
+        if (const std::optional<MemoryLine> memory = memoryLine(text)) {  // a debugger's dump
+          return memory->error.empty() ? decodeMemory(map, out, *memory, json) : memory->error;
+        }
         const std::string_view first = nextOperand(text);
         if (first.empty()) return {};  // blank, or a comment
         const Decoded decoded = decode(map, first, [&text]() -> std::optional<std::string_view> {

@@ -1,0 +1,111 @@
+#include "memory_lines.hpp"
+
+#include <limits>
+
+#include "number.hpp"
+#include "operands.hpp"
+
+namespace regview {
+
+namespace {
+
+constexpr bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+bool hexPrefix(std::string_view text) noexcept {
+  return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+// The digits of a value as one debugger or the other writes it: with 0x
+// (gdb) or without (OpenOCD).
+std::string_view digitsOf(std::string_view value, bool prefixed) noexcept {
+  return prefixed ? value.substr(2) : value;
+}
+
+}  // namespace
+
+std::optional<MemoryLine> memoryLine(std::string_view line) {
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != ':' && !blank(line[end])) ++end;
+  const std::string_view addressText = line.substr(0, end);
+  const Number address = parseNumber(addressText);
+  if (!hexPrefix(addressText) || address.error != NumberError::None) return std::nullopt;
+  std::string_view rest = line.substr(end);
+  while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  if (rest.starts_with('<')) {
+    // gdb's <symbol+offset>; a C++ symbol may hold '<', '>' and "::", so the
+    // label ends at the last ">:", after which come only values.
+    const std::size_t close = rest.rfind(">:");
+    if (close == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(close + 1);
+  }
+  if (!rest.starts_with(':')) return std::nullopt;
+  rest.remove_prefix(1);
+
+  MemoryLine memory;
+  memory.address = address.value;
+  std::string_view first;
+  for (std::string_view value; !(value = nextOperand(rest)).empty();) {
+    if (first.empty()) first = value;
+    const bool prefixed = hexPrefix(first);
+    const std::string_view digits = digitsOf(value, prefixed);
+    const Number number = parseNumber(std::string("0x").append(digits));
+    if (hexPrefix(value) != prefixed || number.error != NumberError::None) {
+      return MemoryLine{0, {}, quoted(value) + ": not a hex value as " + quoted(first) + " is"};
+    }
+    const std::size_t width = digitsOf(first, prefixed).size();
+    if (width != 2 && width != 4 && width != 8 && width != 16) {
+      return MemoryLine{0,
+                        {},
+                        quoted(first) + ": a value of " + std::to_string(width) +
+                            " digits; a byte has 2, a half word 4, a word 8, a double "
+                            "word 16"};
+    }
+    if (digits.size() != width) {
+      return MemoryLine{0,
+                        {},
+                        quoted(value) + ": not as wide as " + quoted(first) +
+                            "; all values of a line have one width"};
+    }
+    for (std::size_t i = 0; i < width / 2; ++i) {
+      memory.bytes += static_cast<char>((number.value >> (8 * i)) & 0xFFU);
+    }
+  }
+  if (memory.bytes.empty()) return MemoryLine{0, {}, quoted(addressText) + ": no values after it"};
+  if (memory.bytes.size() - 1 > std::numeric_limits<std::uint64_t>::max() - address.value) {
+    return MemoryLine{0, {}, quoted(addressText) + ": the values run past the last address"};
+  }
+  return memory;
+}
+
+std::string decodeMemory(Map& map, Output& out, const MemoryLine& memory, bool json) {
+  const std::size_t size = memory.bytes.size();
+  const regmap::Register* partial = nullptr;  // the first that starts here but ends past the line
+  bool any = false;
+  for (std::size_t offset = 0; offset < size; ++offset) {
+    for (const regmap::Register* reg : map.device().at(memory.address + offset)) {
+      const std::size_t bytes = reg->size / 8;
+      if (bytes > size - offset) {
+        if (partial == nullptr) partial = reg;
+        continue;
+      }
+      std::uint64_t word = 0;
+      for (std::size_t i = bytes; i-- > 0;) {
+        word = word << 8U | static_cast<unsigned char>(memory.bytes[offset + i]);
+      }
+      writeReport(out, map, *reg, word, json);
+      any = true;
+    }
+  }
+  if (any) return {};
+  const std::string last = addressText(memory.address + size - 1);
+  std::string error = printable(map.file()) + " has no register at " + addressText(memory.address) +
+                      (size > 1 ? ".." + last : std::string());
+  if (partial != nullptr) {
+    return error + " that the line holds whole: " + std::string(partial->path) + " is " +
+           std::to_string(partial->size / 8) + " bytes";
+  }
+  return error + "; regview --svd FILE --list gives them";
+}
+
+}  // namespace regview
