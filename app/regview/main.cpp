@@ -28,6 +28,7 @@
 #include "input.hpp"
 #include "json.hpp"
 #include "line_reader.hpp"
+#include "live_mode.hpp"
 #include "map_mode.hpp"
 #include "operands.hpp"
 #include "output.hpp"
@@ -56,6 +57,9 @@ constexpr std::string_view kHelp =
     "  or:  regview --svd FILE --list [PATTERN]\n"
     "  or:  regview --svd FILE --check\n"
     "  or:  regview --svd FILE --emit-cpp [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE --gdb HOST:PORT [--dump|--watch[=SECONDS]]\n"
+    "                [PATH|PERIPHERAL|GLOB]...\n"
+    "  or:  regview --svd FILE --gdb HOST:PORT --write PATH NAME=VALUE...\n"
     "Show a register value as its word, its bytes and its fields: a value of the\n"
     "configuration register, or with --svd of any register of a device.\n"
     "\n"
@@ -74,7 +78,14 @@ constexpr std::string_view kHelp =
     "register's reset value, NAME is word, byte1 to byteN or one of its fields,\n"
     "and a field's VALUE may be the name of one of its values (MODE0=Output).\n"
     "An ADDRESS with a WORD decodes every register at that address. Standard\n"
-    "input takes lines of PATH [WORD] [NAME=VALUE]... or ADDRESS WORD, a dump.\n"
+    "input takes lines of PATH [WORD] [NAME=VALUE]... or ADDRESS WORD, a dump,\n"
+    "and memory as gdb's x/Nwx or OpenOCD's mdw print it.\n"
+    "\n"
+    "With --gdb, regview reads the registers from a running device through a GDB\n"
+    "server (QEMU's -gdb, OpenOCD, pyOCD...): those of each PATH, each peripheral\n"
+    "or cluster, each GLOB, or all; it then detaches and the target runs on. It\n"
+    "writes nothing but with --write. Write-only registers, and those that reading\n"
+    "would change (SVD's readAction), are not read; their reports say why.\n"
     "\n"
     "      --diff      list the views that differ between two words, as\n"
     "                  'name: old -> new'; exit 0 if none differ, 1 if any\n"
@@ -90,13 +101,24 @@ constexpr std::string_view kHelp =
     "                  or error:; exit 1 if there is an error\n"
     "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
     "                  PERIPHERALs (default all) for the register library\n"
+    "      --gdb HOST:PORT  with --svd: read the registers from the GDB server there\n"
+    "      --dump      with --gdb: print ADDRESS WORD lines, which regview --svd\n"
+    "                  FILE decodes later\n"
+    "      --watch[=SECONDS]  with --gdb: read again every SECONDS (0.5) and\n"
+    "                  print what changed, until Ctrl-C\n"
+    "      --write     with --gdb: read the register at PATH, write the NAME=VALUE\n"
+    "                  changes to it, read it back and print it\n"
+    "      --one-by-one  with --gdb: one register per read, not a block of them\n"
+    "      --read-effects  with --gdb: read even registers that reading changes\n"
+    "      --timeout SECONDS  with --gdb: the most a request may take (2)\n"
     "      --help      display this help and exit\n"
     "      --version   output version information and exit\n"
     "      --          end the options: what follows are operands\n"
     "\n"
     "Exit status: 0 on success; 1 if an input line was bad, reading or writing\n"
     "failed, or --check found an error; 2 for a bad command line or a FILE that\n"
-    "does not load.\n";
+    "does not load. With --gdb: 1 if a field reads back other than written or the\n"
+    "watched target stops; 2 for trouble with the server.\n";
 
 constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
 
@@ -249,6 +271,9 @@ struct Options {
   std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
   std::string_view modeName;
   bool json = false;
+  std::optional<std::string> gdb;
+  regview::LiveRequest live;    // --gdb's options
+  std::string_view liveOption;  // the first of them given
 };
 
 // What the options ask for, or a bad command line's status.
@@ -256,6 +281,21 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   using regview::MapMode;
   if (options.json && options.mode) {
     return usageError("--json goes with reports, not with " + std::string(options.modeName));
+  }
+  if (options.gdb) {
+    if (!options.svd) return usageError("--gdb needs --svd FILE");
+    if (options.mode) {
+      return usageError("--gdb goes with reports, not with " + std::string(options.modeName));
+    }
+    regview::LiveRequest live = options.live;
+    live.file = *options.svd;
+    live.server = *options.gdb;
+    live.json = options.json;
+    live.operands = operands;
+    return regview::runLive(live, out);
+  }
+  if (!options.liveOption.empty()) {
+    return usageError(std::string(options.liveOption) + " needs --gdb HOST:PORT");
   }
   if (options.svd) {
     return regview::runMap(
@@ -271,7 +311,7 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 11> longOptions{{
+  static constexpr std::array<option, 18> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
       {"list", no_argument, nullptr, 'l'},
@@ -279,6 +319,13 @@ int main(int argc, char** argv) {
       {"emit-cpp", no_argument, nullptr, 'e'},
       {"json", no_argument, nullptr, 'j'},
       {"svd", required_argument, nullptr, 's'},
+      {"gdb", required_argument, nullptr, 'g'},
+      {"dump", no_argument, nullptr, 'D'},
+      {"watch", optional_argument, nullptr, 'w'},
+      {"write", no_argument, nullptr, 'W'},
+      {"one-by-one", no_argument, nullptr, '1'},
+      {"read-effects", no_argument, nullptr, 'r'},
+      {"timeout", required_argument, nullptr, 't'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -295,6 +342,12 @@ int main(int argc, char** argv) {
     options.modeName = name;
     return 0;
   };
+  // An option that only --gdb takes: the first one given is named if --gdb is not.
+  const auto live = [&options](bool& flag, std::string_view name) {
+    flag = true;
+    if (options.liveOption.empty()) options.liveOption = name;
+  };
+  std::string error;
   opterr = 0;
   // A leading ':' tells a missing argument (':') from an unknown option ('?').
   for (int c = 0; (c = getopt_long(argc, argv, ":", longOptions.data(), nullptr)) != -1;) {
@@ -310,9 +363,36 @@ int main(int argc, char** argv) {
         if (options.svd) return usageError("--svd is given twice");
         options.svd = optarg;
         break;
+      case 'g':
+        if (options.gdb) return usageError("--gdb is given twice");
+        options.gdb = optarg;
+        break;
+      case 'D': live(options.live.dump, "--dump"); break;
+      case 'W': live(options.live.write, "--write"); break;
+      case '1': live(options.live.oneByOne, "--one-by-one"); break;
+      case 'r': live(options.live.readEffects, "--read-effects"); break;
+      case 'w':
+        options.live.watch = std::chrono::milliseconds{500};
+        if (optarg != nullptr) {
+          options.live.watch = regview::parseSeconds("--watch", optarg, 86400, error);
+          if (!options.live.watch) return usageError(error);
+        }
+        options.liveOption = options.liveOption.empty() ? "--watch" : options.liveOption;
+        break;
+      case 't':
+        if (const auto timeout = regview::parseSeconds("--timeout", optarg, 3600, error)) {
+          options.live.timeout = *timeout;
+        } else {
+          return usageError(error);
+        }
+        options.liveOption = options.liveOption.empty() ? "--timeout" : options.liveOption;
+        break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
-      case ':': return usageError("option '--svd' needs a FILE");
+      case ':':
+        if (optopt == 'g') return usageError("option '--gdb' needs HOST:PORT");
+        if (optopt == 't') return usageError("option '--timeout' needs SECONDS");
+        return usageError("option '--svd' needs a FILE");
       default: return badOption(args);
     }
     if (status != 0) return status;

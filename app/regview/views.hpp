@@ -22,4 +22,9 @@ template <typename Views>
 std::string differences(const Views& views, typename Views::Value from, typename Views::Value to);
 std::string differences(Reg from, Reg to);
 
+// A value of a view as the report shows it: in decimal, or in hex with a
+// digit for every 4 bits.
+template <typename Views>
+std::string shownValue(const Views& views, Target t, std::uint64_t value);
+
 }  // namespace regview

@@ -1,0 +1,326 @@
+#include "fake_gdb_server.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+constexpr std::string_view kHex = "0123456789abcdef";
+
+std::string hexOf(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    text += kHex[static_cast<unsigned char>(c) >> 4U];
+    text += kHex[static_cast<unsigned char>(c) & 0xFU];
+  }
+  return text;
+}
+
+unsigned sumOf(std::string_view body) {
+  unsigned sum = 0;
+  for (const char c : body) sum += static_cast<unsigned char>(c);
+  return sum & 0xFFU;
+}
+
+// Runs of four or more of a byte as the byte, '*' and the count plus 29;
+// a count that would be '#' or '$' is made shorter.
+std::string runLengthEncoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = 1;
+    while (i + run < text.size() && text[i + run] == text[i]) ++run;
+    out += text[i];
+    std::size_t more = run - 1;
+    while (more >= 3) {
+      std::size_t take = std::min<std::size_t>(more, 97);
+      if (take + 29 == '#' || take + 29 == '$') take = 5;
+      out += '*';
+      out += static_cast<char>(take + 29);
+      more -= take;
+    }
+    out.append(more, text[i]);
+    i += run;
+  }
+  return out;
+}
+
+void sendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;  // the client has gone
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::uint64_t hexValue(std::string_view digits) {
+  return std::strtoull(std::string(digits).c_str(), nullptr, 16);
+}
+
+}  // namespace
+
+FakeGdbServer::FakeGdbServer(FakeGdbOptions options) : options_{std::move(options)} {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(listener_, 4) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+      ::pipe2(wake_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("fake GDB server: cannot listen");
+  }
+  // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+FakeGdbServer::~FakeGdbServer() {
+  const char byte = 0;
+  if (::write(wake_[1], &byte, 1) != 1) std::abort();
+  thread_.join();
+  ::close(listener_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+}
+
+std::string FakeGdbServer::endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+
+void FakeGdbServer::setMemory(std::uint64_t address, std::string_view bytes) {
+  const std::lock_guard lock(mutex_);
+  for (const char c : bytes) memory_[address++] = static_cast<unsigned char>(c);
+}
+
+void FakeGdbServer::setWord(std::uint64_t address, std::uint32_t value) {
+  std::string bytes;
+  for (unsigned i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
+  setMemory(address, bytes);
+}
+
+std::uint32_t FakeGdbServer::word(std::uint64_t address) const {
+  const std::lock_guard lock(mutex_);
+  std::uint32_t value = 0;
+  for (unsigned i = 4; i-- > 0;) {
+    const auto at = memory_.find(address + i);
+    value = value << 8U | (at == memory_.end() ? 0U : at->second);
+  }
+  return value;
+}
+
+std::vector<std::string> FakeGdbServer::requests() const {
+  const std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<std::string> FakeGdbServer::memoryRequests() const {
+  std::vector<std::string> memory;
+  for (const std::string& r : requests()) {
+    if (r.starts_with('m') || r.starts_with('M')) memory.push_back(r);
+  }
+  return memory;
+}
+
+bool FakeGdbServer::waitForHalts(unsigned count, std::chrono::milliseconds most) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, most, [&] { return halts_ >= count; });
+}
+
+void FakeGdbServer::serve() {
+  for (;;) {
+    std::array<pollfd, 2> fds{{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    // Each reply at once, as a debug server sends it, not held back until
+    // the client acknowledges the '+' before it.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    converse(fd);
+    ::close(fd);
+  }
+}
+
+// One client, until it detaches or goes, or the test ends.
+void FakeGdbServer::converse(int fd) {
+  bool acking = true;
+  bool running = false;
+  unsigned packets = 0;
+  unsigned runs = 0;
+  unsigned nakLeft = options_.nakFirst;
+  unsigned badLeft = options_.badChecksums;
+  std::string lastReply;  // sent again on a '-'
+  std::string in;
+
+  const auto frame = [&](std::string_view payload) {
+    std::string body;
+    if (options_.escapeEvery) {
+      for (const char c : payload) {
+        body += '}';
+        body += static_cast<char>(static_cast<unsigned char>(c) ^ 0x20U);
+      }
+    } else {
+      body = options_.runLength ? runLengthEncoded(payload) : std::string(payload);
+    }
+    const unsigned sum = sumOf(body);
+    return "$" + body + "#" + kHex[sum >> 4U] + kHex[sum & 0xFU];
+  };
+  const auto sendFramed = [&](std::string packet) {
+    if (badLeft > 0) {
+      --badLeft;
+      packet.back() = packet.back() == '0' ? '1' : '0';  // a checksum one off
+    }
+    sendAll(fd, packet);
+  };
+  const auto reply = [&](std::string_view payload) {
+    sendAll(fd, options_.noise);
+    if (options_.console) sendAll(fd, frame("O" + hexOf("console text\n")));
+    lastReply = frame(payload);
+    sendFramed(lastReply);
+  };
+
+  if (!options_.attachNotice.empty()) sendAll(fd, frame(options_.attachNotice));
+  for (;;) {
+    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+    if (n <= 0) return;
+    in.append(buffer.data(), static_cast<std::size_t>(n));
+
+    while (!in.empty()) {
+      const char first = in.front();
+      if (first == '+') {
+        in.erase(0, 1);
+        continue;
+      }
+      if (first == '-') {
+        in.erase(0, 1);
+        if (!lastReply.empty()) sendFramed(lastReply);
+        continue;
+      }
+      if (first == '\x03') {
+        in.erase(0, 1);
+        {
+          const std::lock_guard lock(mutex_);
+          requests_.emplace_back("^C");
+        }
+        if (!running) continue;
+        running = false;
+        if (options_.tickAt) setWord(*options_.tickAt, word(*options_.tickAt) + 1);
+        {
+          const std::lock_guard lock(mutex_);
+          ++halts_;
+        }
+        changed_.notify_all();
+        reply("T02thread:01;");
+        continue;
+      }
+      if (first != '$') {
+        in.erase(0, 1);
+        continue;
+      }
+      const std::size_t hash = in.find('#');
+      if (hash == std::string::npos || in.size() < hash + 3) break;  // not all here yet
+      const std::string body = in.substr(1, hash - 1);
+      const unsigned sum = static_cast<unsigned>(hexValue(in.substr(hash + 1, 2)));
+      in.erase(0, hash + 3);
+      if (sum != sumOf(body)) {
+        if (acking) sendAll(fd, "-");
+        continue;
+      }
+      if (acking && nakLeft > 0) {
+        --nakLeft;
+        sendAll(fd, "-");
+        continue;
+      }
+      if (acking) sendAll(fd, "+");
+      const unsigned index = packets++;
+      {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(body);
+      }
+      if (options_.closeAt && index == *options_.closeAt) return;
+      if (options_.silentFrom && index >= *options_.silentFrom) continue;
+      if (const auto given = options_.replyTo.find(body.front()); given != options_.replyTo.end()) {
+        reply(given->second);
+        continue;
+      }
+      if (body.starts_with("qSupported")) {
+        reply(options_.supported);
+      } else if (body == "QStartNoAckMode") {
+        const bool offered = options_.supported.find("QStartNoAckMode+") != std::string::npos;
+        reply(offered ? "OK" : "");
+        acking = !offered;
+      } else if (body == "?") {
+        reply(options_.stopReply);
+      } else if (body.starts_with('m') || body.starts_with('M')) {
+        const std::size_t comma = body.find(',');
+        const std::size_t colon = body.find(':');
+        const std::uint64_t address = hexValue(body.substr(1, comma - 1));
+        const std::uint64_t length = hexValue(body.substr(comma + 1, colon - comma - 1));
+        if (const auto e = options_.errorAt.find(address); e != options_.errorAt.end()) {
+          reply(e->second);
+          continue;
+        }
+        if (options_.endless && body.front() == 'm') {
+          sendAll(fd, "$" + std::string(20000, 'a'));
+          continue;
+        }
+        std::unique_lock lock(mutex_);
+        bool mapped = true;
+        for (std::uint64_t i = 0; i < length; ++i) mapped = mapped && memory_.contains(address + i);
+        if (!mapped) {
+          lock.unlock();
+          reply("E14");
+        } else if (body.front() == 'm') {
+          std::string bytes;
+          for (std::uint64_t i = 0; i < length; ++i) {
+            bytes += static_cast<char>(memory_[address + i]);
+          }
+          lock.unlock();
+          reply(hexOf(bytes));
+        } else if (options_.ignoreWritesAt.contains(address)) {
+          lock.unlock();
+          reply("OK");  // as QEMU does for a device's registers
+        } else {
+          for (std::uint64_t i = 0; i < length; ++i) {
+            memory_[address + i] =
+                static_cast<unsigned char>(hexValue(body.substr(colon + 1 + 2 * i, 2)));
+          }
+          lock.unlock();
+          reply("OK");
+        }
+      } else if (body == "c") {
+        running = true;
+        ++runs;
+        if (options_.stopOnRun && runs == options_.stopOnRun->first) {
+          running = false;
+          reply(options_.stopOnRun->second);
+        }
+      } else if (body == "D") {
+        reply("OK");
+        return;
+      } else {
+        reply("");
+      }
+    }
+  }
+}
+
+}  // namespace testing_support
