@@ -59,6 +59,7 @@ TEST(MemoryLines, OtherLinesAreNotTakenAndBadValuesAreNamed) {
             "'0x0002': not as wide as '0x01'; all values of a line have one "
             "width"},
            {"0x10: 01 0x02", "'0x02': not a hex value as '01' is"},
+           {"0x10: 0x01 0", "'0': not a hex value as '0x01' is"},
            {"0x10: 0x01 zz", "'zz': not a hex value as '0x01' is"},
            {"0xFFFFFFFFFFFFFFFF: 00 00",
             "'0xFFFFFFFFFFFFFFFF': the values run past the last "

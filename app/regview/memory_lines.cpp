@@ -48,9 +48,12 @@ std::optional<MemoryLine> memoryLine(std::string_view line) {
   for (std::string_view value; !(value = nextOperand(rest)).empty();) {
     if (first.empty()) first = value;
     const bool prefixed = hexPrefix(first);
+    if (hexPrefix(value) != prefixed) {
+      return MemoryLine{0, {}, quoted(value) + ": not a hex value as " + quoted(first) + " is"};
+    }
     const std::string_view digits = digitsOf(value, prefixed);
     const Number number = parseNumber(std::string("0x").append(digits));
-    if (hexPrefix(value) != prefixed || number.error != NumberError::None) {
+    if (number.error != NumberError::None) {
       return MemoryLine{0, {}, quoted(value) + ": not a hex value as " + quoted(first) + " is"};
     }
     const std::size_t width = digitsOf(first, prefixed).size();
