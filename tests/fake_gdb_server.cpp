@@ -71,21 +71,26 @@ std::uint64_t hexValue(std::string_view digits) {
 
 }  // namespace
 
-FakeGdbServer::FakeGdbServer(FakeGdbOptions options) : options_{std::move(options)} {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int listenOnLoopback(std::uint16_t& port, bool inherited) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | (inherited ? 0 : SOCK_CLOEXEC), 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
   // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      ::listen(listener_, 4) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-      ::pipe2(wake_, O_CLOEXEC) != 0) {
-    throw std::runtime_error("fake GDB server: cannot listen");
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(fd, 4) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("cannot listen on 127.0.0.1");
   }
   // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-  port_ = ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+FakeGdbServer::FakeGdbServer(FakeGdbOptions options) : options_{std::move(options)} {
+  listener_ = listenOnLoopback(port_);
+  if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("fake GDB server: pipe2");
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -313,7 +318,9 @@ void FakeGdbServer::converse(int fd) {
           running = false;
           reply(options_.stopOnRun->second);
         }
-      } else if (body == "D") {
+      } else if (body == "D" && options_.multiprocess) {
+        reply("E22");
+      } else if (body == "D" || (body == "D;1" && options_.multiprocess)) {
         reply("OK");
         return;
       } else {

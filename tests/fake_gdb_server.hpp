@@ -19,10 +19,15 @@
 
 namespace testing_support {
 
+// A TCP socket listening on 127.0.0.1, on a port the kernel picks, which
+// `port` gets; kept across exec when `inherited`. Throws if it cannot.
+int listenOnLoopback(std::uint16_t& port, bool inherited = false);
+
 struct FakeGdbOptions {
   std::string supported = "PacketSize=1000";  // the reply to qSupported
   std::string attachNotice;       // a stop reply sent unasked as soon as a client connects
   std::string stopReply = "S05";  // the reply to '?'
+  bool multiprocess = false;      // a plain D is an error: only "D;1" detaches, as QEMU after gdb
   unsigned nakFirst = 0;          // the first N packets received are answered '-'
   unsigned badChecksums = 0;      // the first N replies go out with a wrong checksum
   bool runLength = false;         // runs in replies are run-length encoded

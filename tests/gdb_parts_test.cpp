@@ -301,6 +301,10 @@ TEST(GdbReplies, StopRepliesSayWhyTheTargetStopped) {
   for (const std::string_view notStop : {"OK", "S", "Sx5", "W", "W100", "E14", ""}) {
     EXPECT_FALSE(parseStop(notStop)) << notStop;
   }
+  EXPECT_EQ(regview::gdb::processOf("T05thread:p01.01;"), 1U);
+  EXPECT_EQ(regview::gdb::processOf("T05thread:p2a;core:0;"), 0x2AU);
+  EXPECT_FALSE(regview::gdb::processOf("T05thread:01;"));
+  EXPECT_FALSE(regview::gdb::processOf("S05"));
 }
 
 TEST(GdbEndpoint, HostAndPortAreParsed) {

@@ -4,10 +4,7 @@
 // --write, --dump, --watch, and every fault of the protocol, each giving
 // one line and exit status 2. A report of a word read is the report that
 // the offline mode gives for that word.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -423,6 +420,16 @@ std::vector<LiveCase> liveCases() {
        "regview: SERVER: attaching: the target exited with status 0\n",
        2,
        {}},
+      {"DetachOfAProcessWhereDAloneIsRefused",
+       with([](FakeGdbOptions& o) {
+         o.multiprocess = true;
+         o.stopReply = "T05thread:p01.01;";
+       }),
+       {"TIMER.CTRL"},
+       ctrl,
+       "",
+       0,
+       {"m40000000,4"}},
       {"DetachRefused",
        with([](FakeGdbOptions& o) { o.replyTo['D'] = "E01"; }),
        {"TIMER.CTRL"},
@@ -440,6 +447,14 @@ TEST(RegviewLive, ReadsNothingButMemoryAndDetaches) {
   const RunOutcome run = runLive({}, {"TIMER.CTRL"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.requests, (std::vector<std::string>{"qSupported", "?", "m40000000,4", "D"}));
+  // A server in multiprocess mode, as QEMU stays after gdb: D;PID.
+  FakeGdbOptions multiprocess;
+  multiprocess.multiprocess = true;
+  multiprocess.stopReply = "T05thread:p01.01;";
+  const RunOutcome process = runLive(multiprocess, {"TIMER.CTRL"});
+  ASSERT_EQ(process.status, 0) << process.err;
+  EXPECT_EQ(process.requests.back(), "D;1");
+  EXPECT_EQ(process.requests.size(), 4U);
 }
 
 TEST(RegviewLive, WithNoOperandEveryRegisterThatMayBeReadIs) {
@@ -501,17 +516,9 @@ TEST(RegviewLive, ACommandLineWithoutAServerIsRefusedBeforeAnyConnection) {
 
 TEST(RegviewLive, ARefusedConnectionIsOneLine) {
   // A port that was free a moment ago: nothing listens there.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the sockets API
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
-  // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-  ::close(fd);
-  const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  std::uint16_t port = 0;
+  ::close(testing_support::listenOnLoopback(port));
+  const std::string server = "127.0.0.1:" + std::to_string(port);
   const auto run =
       runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", kSvd, "--gdb", server, "TIMER.CTRL"});
   EXPECT_EQ(run.err, "regview: " + server + ": cannot connect: Connection refused\n");

@@ -93,6 +93,14 @@ std::optional<Stop> parseStop(std::string_view payload) noexcept {
   return Stop{Stop::Kind::Signal, value};
 }
 
+std::optional<std::uint64_t> processOf(std::string_view payload) noexcept {
+  if (!payload.starts_with('T')) return std::nullopt;
+  const std::size_t at = payload.find("thread:p");
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = payload.substr(at + 8);
+  return hexNumber(rest.substr(0, rest.find_first_of(".;")));
+}
+
 std::string describe(const Stop& stop) {
   switch (stop.kind) {
     case Stop::Kind::Exited: return "the target exited with status " + std::to_string(stop.code);
@@ -142,6 +150,7 @@ std::string Client::attach() {
   const std::optional<Stop> stop = stopOf(status.payload);
   if (!stop) return "the reply to '?' is no stop reply: " + quoted(status.payload);
   if (stop->kind != Stop::Kind::Signal) return describe(*stop);
+  process_ = processOf(status.payload);
   return {};
 }
 
@@ -188,8 +197,15 @@ Reply Client::watch(Clock::time_point deadline, std::optional<Stop>& stop) {
 }
 
 std::string Client::detach() {
-  const Reply reply = channel_->request("D");
+  // A stop reply that names a process comes from a server in multiprocess
+  // mode, where D alone is an error: QEMU keeps that mode from an earlier
+  // client (gdb) that asked for it. It gets D;PID, and D if that fails.
+  Reply reply = channel_->request(process_ ? "D;" + hex(*process_) : std::string("D"));
   if (!reply.ok()) return reply.error;
+  if (reply.payload != "OK" && process_) {
+    reply = channel_->request("D");
+    if (!reply.ok()) return reply.error;
+  }
   if (reply.payload == "OK") return {};
   if (std::string error = errorOf(reply.payload); !error.empty()) return error;
   return "an unexpected reply to the detach: " + quoted(reply.payload);

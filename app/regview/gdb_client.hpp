@@ -43,6 +43,8 @@ struct Stop {
   unsigned code = 0;  // the signal, or the exit status
 };
 std::optional<Stop> parseStop(std::string_view payload) noexcept;
+// The process a T stop reply names, "thread:pPID.TID;", if it names one.
+std::optional<std::uint64_t> processOf(std::string_view payload) noexcept;
 std::string describe(const Stop& stop);
 // Whether a stop is the one an interrupt gives: SIGINT (2), or no signal.
 bool byInterrupt(const Stop& stop) noexcept;
@@ -90,6 +92,9 @@ class Client {
   Channel* channel_;
   std::size_t readLimit_ = 0;
   bool gone_ = false;
+  // The process that '?' named ("thread:pPID.TID"), if it named one: the
+  // server is in multiprocess mode, and detaches it by "D;PID".
+  std::optional<std::uint64_t> process_;
 };
 
 }  // namespace regview::gdb

@@ -132,6 +132,7 @@ int write(Map& map, const LiveRequest& request, const gdb::Endpoint& endpoint, O
   int status = session.close(0);
   if (readable) {
     writeReport(out, map, *reg, back, request.json);
+    out.flush();  // the report, then what in it is not as written
     if (!checkReadBack(session, *reg, written, value, back) && status == 0) status = kFailed;
   } else {
     const std::string wrote = hexWord(value, reg->size / 4);
