@@ -110,6 +110,7 @@ void FakeGdbServer::setMemory(std::uint64_t address, std::string_view bytes) {
   for (const char c : bytes) memory_[address++] = static_cast<unsigned char>(c);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void FakeGdbServer::setWord(std::uint64_t address, std::uint32_t value) {
   std::string bytes;
   for (unsigned i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
@@ -160,18 +161,135 @@ void FakeGdbServer::serve() {
   }
 }
 
-// One client, until it detaches or goes, or the test ends.
-void FakeGdbServer::converse(int fd) {
-  bool acking = true;
-  bool running = false;
-  unsigned packets = 0;
-  unsigned runs = 0;
-  unsigned nakLeft = options_.nakFirst;
-  unsigned badLeft = options_.badChecksums;
-  std::string lastReply;  // sent again on a '-'
-  std::string in;
+// One client's conversation, until it detaches or goes, or the test ends.
+class FakeGdbServer::Connection {
+ public:
+  Connection(FakeGdbServer& server, int fd)
+      : server_{server},
+        options_{server.options_},
+        fd_{fd},
+        nakLeft_{options_.nakFirst},
+        badLeft_{options_.badChecksums} {}
 
-  const auto frame = [&](std::string_view payload) {
+  void run() {
+    if (!options_.attachNotice.empty()) sendAll(fd_, frame(options_.attachNotice));
+    for (;;) {
+      std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {server_.wake_[0], POLLIN, 0}}};
+      if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+      if (fds[1].revents != 0) return;
+      std::array<char, 4096> buffer{};
+      const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+      if (n <= 0) return;
+      in_.append(buffer.data(), static_cast<std::size_t>(n));
+      if (!takeInput()) return;
+    }
+  }
+
+ private:
+  // Takes what has come; false when the connection is to end.
+  bool takeInput() {
+    while (!in_.empty()) {
+      const char first = in_.front();
+      if (first != '$') {
+        in_.erase(0, 1);
+        if (first == '-' && !lastReply_.empty()) sendFramed(lastReply_);
+        if (first == '\x03') interrupt();
+        continue;  // '+', and noise
+      }
+      const std::size_t hash = in_.find('#');
+      if (hash == std::string::npos || in_.size() < hash + 3) return true;  // not all here yet
+      const std::string body = in_.substr(1, hash - 1);
+      const bool sound = hexValue(in_.substr(hash + 1, 2)) == sumOf(body);
+      in_.erase(0, hash + 3);
+      if (!take(body, sound)) return false;
+    }
+    return true;
+  }
+
+  // A packet received, its checksum `sound` or not; false when the
+  // connection is to end.
+  bool take(const std::string& body, bool sound) {
+    if (!sound || (acking_ && nakLeft_ > 0)) {
+      if (sound) --nakLeft_;
+      if (acking_) sendAll(fd_, "-");
+      return true;
+    }
+    if (acking_) sendAll(fd_, "+");
+    const unsigned index = packets_++;
+    server_.record(body);
+    if (options_.closeAt && index == *options_.closeAt) return false;
+    if (options_.silentFrom && index >= *options_.silentFrom) return true;
+    return answer(body);
+  }
+
+  void interrupt() {
+    server_.record("^C");
+    if (!running_) return;
+    running_ = false;
+    if (options_.tickAt) server_.setWord(*options_.tickAt, server_.word(*options_.tickAt) + 1);
+    server_.halted();
+    reply("T02thread:01;");
+  }
+
+  // Answers a request; false when the connection is to end.
+  bool answer(const std::string& body) {
+    if (const auto given = options_.replyTo.find(body.front()); given != options_.replyTo.end()) {
+      reply(given->second);
+    } else if (body.starts_with("qSupported")) {
+      reply(options_.supported);
+    } else if (body == "QStartNoAckMode") {
+      const bool offered = options_.supported.find("QStartNoAckMode+") != std::string::npos;
+      reply(offered ? "OK" : "");
+      acking_ = !offered;
+    } else if (body == "?") {
+      reply(options_.stopReply);
+    } else if (body.starts_with('m') || body.starts_with('M')) {
+      memory(body);
+    } else if (body == "c") {
+      running_ = true;
+      if (options_.stopOnRun && ++runs_ == options_.stopOnRun->first) {
+        running_ = false;
+        reply(options_.stopOnRun->second);
+      }
+    } else if (body == "D" && options_.multiprocess) {
+      reply("E22");
+    } else if (body == "D" || (body == "D;1" && options_.multiprocess)) {
+      reply("OK");
+      return false;
+    } else {
+      reply("");
+    }
+    return true;
+  }
+
+  // m ADDRESS,LENGTH or M ADDRESS,LENGTH:BYTES.
+  void memory(const std::string& body) {
+    const std::size_t comma = body.find(',');
+    const std::size_t colon = body.find(':');
+    const std::uint64_t address = hexValue(body.substr(1, comma - 1));
+    const std::uint64_t length = hexValue(body.substr(comma + 1, colon - comma - 1));
+    const bool read = body.front() == 'm';
+    if (const auto e = options_.errorAt.find(address); e != options_.errorAt.end()) {
+      reply(e->second);
+    } else if (options_.endless && read) {
+      sendAll(fd_, "$" + std::string(20000, 'a'));
+    } else if (!server_.mapped(address, length)) {
+      reply("E14");
+    } else if (read) {
+      reply(hexOf(server_.bytes(address, length)));
+    } else {
+      if (!options_.ignoreWritesAt.contains(address)) {  // as QEMU ignores a device's registers
+        std::string bytes;
+        for (std::uint64_t i = 0; i < length; ++i) {
+          bytes += static_cast<char>(hexValue(body.substr(colon + 1 + 2 * i, 2)));
+        }
+        server_.setMemory(address, bytes);
+      }
+      reply("OK");
+    }
+  }
+
+  [[nodiscard]] std::string frame(std::string_view payload) const {
     std::string body;
     if (options_.escapeEvery) {
       for (const char c : payload) {
@@ -183,151 +301,66 @@ void FakeGdbServer::converse(int fd) {
     }
     const unsigned sum = sumOf(body);
     return "$" + body + "#" + kHex[sum >> 4U] + kHex[sum & 0xFU];
-  };
-  const auto sendFramed = [&](std::string packet) {
-    if (badLeft > 0) {
-      --badLeft;
+  }
+
+  void sendFramed(std::string packet) {
+    if (badLeft_ > 0) {
+      --badLeft_;
       packet.back() = packet.back() == '0' ? '1' : '0';  // a checksum one off
     }
-    sendAll(fd, packet);
-  };
-  const auto reply = [&](std::string_view payload) {
-    sendAll(fd, options_.noise);
-    if (options_.console) sendAll(fd, frame("O" + hexOf("console text\n")));
-    lastReply = frame(payload);
-    sendFramed(lastReply);
-  };
-
-  if (!options_.attachNotice.empty()) sendAll(fd, frame(options_.attachNotice));
-  for (;;) {
-    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}}};
-    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
-    if (fds[1].revents != 0) return;
-    std::array<char, 4096> buffer{};
-    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
-    if (n <= 0) return;
-    in.append(buffer.data(), static_cast<std::size_t>(n));
-
-    while (!in.empty()) {
-      const char first = in.front();
-      if (first == '+') {
-        in.erase(0, 1);
-        continue;
-      }
-      if (first == '-') {
-        in.erase(0, 1);
-        if (!lastReply.empty()) sendFramed(lastReply);
-        continue;
-      }
-      if (first == '\x03') {
-        in.erase(0, 1);
-        {
-          const std::lock_guard lock(mutex_);
-          requests_.emplace_back("^C");
-        }
-        if (!running) continue;
-        running = false;
-        if (options_.tickAt) setWord(*options_.tickAt, word(*options_.tickAt) + 1);
-        {
-          const std::lock_guard lock(mutex_);
-          ++halts_;
-        }
-        changed_.notify_all();
-        reply("T02thread:01;");
-        continue;
-      }
-      if (first != '$') {
-        in.erase(0, 1);
-        continue;
-      }
-      const std::size_t hash = in.find('#');
-      if (hash == std::string::npos || in.size() < hash + 3) break;  // not all here yet
-      const std::string body = in.substr(1, hash - 1);
-      const unsigned sum = static_cast<unsigned>(hexValue(in.substr(hash + 1, 2)));
-      in.erase(0, hash + 3);
-      if (sum != sumOf(body)) {
-        if (acking) sendAll(fd, "-");
-        continue;
-      }
-      if (acking && nakLeft > 0) {
-        --nakLeft;
-        sendAll(fd, "-");
-        continue;
-      }
-      if (acking) sendAll(fd, "+");
-      const unsigned index = packets++;
-      {
-        const std::lock_guard lock(mutex_);
-        requests_.push_back(body);
-      }
-      if (options_.closeAt && index == *options_.closeAt) return;
-      if (options_.silentFrom && index >= *options_.silentFrom) continue;
-      if (const auto given = options_.replyTo.find(body.front()); given != options_.replyTo.end()) {
-        reply(given->second);
-        continue;
-      }
-      if (body.starts_with("qSupported")) {
-        reply(options_.supported);
-      } else if (body == "QStartNoAckMode") {
-        const bool offered = options_.supported.find("QStartNoAckMode+") != std::string::npos;
-        reply(offered ? "OK" : "");
-        acking = !offered;
-      } else if (body == "?") {
-        reply(options_.stopReply);
-      } else if (body.starts_with('m') || body.starts_with('M')) {
-        const std::size_t comma = body.find(',');
-        const std::size_t colon = body.find(':');
-        const std::uint64_t address = hexValue(body.substr(1, comma - 1));
-        const std::uint64_t length = hexValue(body.substr(comma + 1, colon - comma - 1));
-        if (const auto e = options_.errorAt.find(address); e != options_.errorAt.end()) {
-          reply(e->second);
-          continue;
-        }
-        if (options_.endless && body.front() == 'm') {
-          sendAll(fd, "$" + std::string(20000, 'a'));
-          continue;
-        }
-        std::unique_lock lock(mutex_);
-        bool mapped = true;
-        for (std::uint64_t i = 0; i < length; ++i) mapped = mapped && memory_.contains(address + i);
-        if (!mapped) {
-          lock.unlock();
-          reply("E14");
-        } else if (body.front() == 'm') {
-          std::string bytes;
-          for (std::uint64_t i = 0; i < length; ++i) {
-            bytes += static_cast<char>(memory_[address + i]);
-          }
-          lock.unlock();
-          reply(hexOf(bytes));
-        } else if (options_.ignoreWritesAt.contains(address)) {
-          lock.unlock();
-          reply("OK");  // as QEMU does for a device's registers
-        } else {
-          for (std::uint64_t i = 0; i < length; ++i) {
-            memory_[address + i] =
-                static_cast<unsigned char>(hexValue(body.substr(colon + 1 + 2 * i, 2)));
-          }
-          lock.unlock();
-          reply("OK");
-        }
-      } else if (body == "c") {
-        running = true;
-        ++runs;
-        if (options_.stopOnRun && runs == options_.stopOnRun->first) {
-          running = false;
-          reply(options_.stopOnRun->second);
-        }
-      } else if (body == "D" && options_.multiprocess) {
-        reply("E22");
-      } else if (body == "D" || (body == "D;1" && options_.multiprocess)) {
-        reply("OK");
-        return;
-      } else {
-        reply("");
-      }
-    }
+    sendAll(fd_, packet);
   }
+
+  void reply(std::string_view payload) {
+    sendAll(fd_, options_.noise);
+    if (options_.console) sendAll(fd_, frame("O" + hexOf("console text\n")));
+    lastReply_ = frame(payload);
+    sendFramed(lastReply_);
+  }
+
+  FakeGdbServer& server_;
+  const FakeGdbOptions& options_;
+  int fd_;
+  bool acking_ = true;
+  bool running_ = false;
+  unsigned packets_ = 0;
+  unsigned runs_ = 0;
+  unsigned nakLeft_;
+  unsigned badLeft_;
+  std::string lastReply_;  // sent again on a '-'
+  std::string in_;
+};
+
+void FakeGdbServer::converse(int fd) { Connection(*this, fd).run(); }
+
+void FakeGdbServer::record(std::string request) {
+  const std::lock_guard lock(mutex_);
+  requests_.push_back(std::move(request));
+}
+
+void FakeGdbServer::halted() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++halts_;
+  }
+  changed_.notify_all();
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+bool FakeGdbServer::mapped(std::uint64_t address, std::uint64_t length) const {
+  const std::lock_guard lock(mutex_);
+  for (std::uint64_t i = 0; i < length; ++i) {
+    if (!memory_.contains(address + i)) return false;
+  }
+  return true;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+std::string FakeGdbServer::bytes(std::uint64_t address, std::uint64_t length) const {
+  const std::lock_guard lock(mutex_);
+  std::string bytes;
+  for (std::uint64_t i = 0; i < length; ++i) bytes += static_cast<char>(memory_.at(address + i));
+  return bytes;
 }
 
 }  // namespace testing_support

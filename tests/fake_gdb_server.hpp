@@ -70,8 +70,14 @@ class FakeGdbServer {
   bool waitForHalts(unsigned count, std::chrono::milliseconds most) const;
 
  private:
+  class Connection;
+
   void serve();
   void converse(int fd);
+  void record(std::string request);
+  void halted();
+  [[nodiscard]] bool mapped(std::uint64_t address, std::uint64_t length) const;
+  [[nodiscard]] std::string bytes(std::uint64_t address, std::uint64_t length) const;
 
   FakeGdbOptions options_;
   int listener_ = -1;

@@ -58,9 +58,9 @@ TEST(GdbPackets, DecodeUndoesEscapesAndRunsAndRefusesWhatBreaksARule) {
   const std::string longRun = "0*~0*~";  // 1 + 97, twice
   for (const Row& row : std::initializer_list<Row>{
            {"0* ", "0000", nullptr},
-           {"ab*\"", "abbbbbb", nullptr},  // '"' is 34: 5 more
+           {R"(ab*")", "abbbbbb", nullptr},  // '"' is 34: 5 more
            {"}\x03}\x04}]}\x0a", "#$}*", nullptr},
-           {"}\x5d*!", "}}}}}", nullptr},  // an escaped byte repeated
+           {"}]*!", "}}}}}", nullptr},  // an escaped byte repeated: ']' is '}' ^ 0x20
            {"*a", "", "a run-length count with nothing to repeat"},
            {"a*", "", "a run-length count missing at the end of a packet"},
            {"a*\x1d", "", "a run-length count below 1"},

@@ -25,8 +25,6 @@
 #include "fake_gdb_server.hpp"
 #include "program_runner.hpp"
 
-extern char** environ;
-
 namespace {
 
 using testing_support::RunOptions;
@@ -34,7 +32,8 @@ using testing_support::runProgram;
 using testing_support::RunResult;
 using testing_support::Stdout;
 
-const std::string kUartSvd = SOURCE_DIR "/firmware/cmsdk_uart.svd";
+// The firmware's UARTs.
+std::string uartSvd() { return SOURCE_DIR "/firmware/cmsdk_uart.svd"; }
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -76,6 +75,7 @@ class Qemu {
         environment("FIRMWARE")};
     std::vector<std::string> store = args;
     std::vector<char*> argv;
+    argv.reserve(store.size() + 1);
     for (std::string& a : store) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -136,7 +136,7 @@ RunResult regview(const std::vector<std::string>& args, const RunOptions& option
 
 // The report that regview gives offline for `word` in UART0's register at `path`.
 std::string offline(const std::string& path, std::uint64_t word,
-                    const std::string& svd = kUartSvd) {
+                    const std::string& svd = uartSvd()) {
   const RunResult run = regview({"--svd", svd, path, std::to_string(word)});
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
@@ -148,7 +148,7 @@ constexpr std::uint64_t kBaudDivider =
 TEST(LiveTarget, UartZeroIsAsTheFirmwareSetItUp) {
   const Qemu qemu;
   const RunResult run =
-      regview({"--svd", kUartSvd, "--gdb", qemu.server(), "UART0.CTRL", "UART0.BAUDDIV"});
+      regview({"--svd", uartSvd(), "--gdb", qemu.server(), "UART0.CTRL", "UART0.BAUDDIV"});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(kBaudDivider, 217U);
@@ -160,7 +160,7 @@ TEST(LiveTarget, UartZeroIsAsTheFirmwareSetItUp) {
 
 TEST(LiveTarget, AllOfUartZeroButWhatReadingWouldChange) {
   const Qemu qemu;
-  const RunResult run = regview({"--svd", kUartSvd, "--gdb", qemu.server(), "UART0"});
+  const RunResult run = regview({"--svd", uartSvd(), "--gdb", qemu.server(), "UART0"});
   EXPECT_EQ(run.err, "");
   ASSERT_EQ(run.status, 0);
   // The CMSDK UART's identification registers, as the board's UART has them.
@@ -182,7 +182,7 @@ TEST(LiveTarget, ADumpDecodesOfflineToTheSameReports) {
   const Qemu qemu;
   const std::vector<std::string> selection = {"UART0.STATE", "UART0.CTRL", "UART0.BAUDDIV",
                                               "UART0.?ID*", "UART1.CTRL"};
-  std::vector<std::string> args = {"--svd", kUartSvd, "--gdb", qemu.server()};
+  std::vector<std::string> args = {"--svd", uartSvd(), "--gdb", qemu.server()};
   args.insert(args.end(), selection.begin(), selection.end());
   const RunResult live = regview(args);
   args.insert(args.begin() + 4, "--dump");
@@ -191,7 +191,7 @@ TEST(LiveTarget, ADumpDecodesOfflineToTheSameReports) {
   ASSERT_EQ(dump.status, 0) << dump.err;
   RunOptions input;
   input.input = dump.out;
-  const RunResult decoded = regview({"--svd", kUartSvd}, input);
+  const RunResult decoded = regview({"--svd", uartSvd()}, input);
   EXPECT_EQ(decoded.err, "");
   EXPECT_EQ(decoded.out, live.out);
 }
@@ -220,7 +220,7 @@ TEST(LiveTarget, AFieldWrittenReadsBack) {
 TEST(LiveTarget, QemusDeviceRegistersKeepTheirValueAgainstADebuggersWrite) {
   const Qemu qemu;
   const RunResult run =
-      regview({"--svd", kUartSvd, "--gdb", qemu.server(), "--write", "UART0.CTRL", "RXEN=1"});
+      regview({"--svd", uartSvd(), "--gdb", qemu.server(), "--write", "UART0.CTRL", "RXEN=1"});
   EXPECT_EQ(run.out, offline("UART0.CTRL", 1));
   EXPECT_EQ(run.err,
             "regview: " + qemu.server() + ": UART0.CTRL: RXEN reads back 0, not the 1 written\n");
@@ -235,12 +235,12 @@ TEST(LiveTarget, AWatchEndsOnCtrlCAndTheTargetRunsOn) {
     ::kill(pid, SIGINT);
   };
   const RunResult run =
-      regview({"--svd", kUartSvd, "--gdb", qemu.server(), "--watch=0.05", "UART0.CTRL"}, options);
+      regview({"--svd", uartSvd(), "--gdb", qemu.server(), "--watch=0.05", "UART0.CTRL"}, options);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, offline("UART0.CTRL", 1));  // the first reading; nothing changes after it
   // Detached: the server takes the next client.
-  const RunResult again = regview({"--svd", kUartSvd, "--gdb", qemu.server(), "UART0.CTRL"});
+  const RunResult again = regview({"--svd", uartSvd(), "--gdb", qemu.server(), "UART0.CTRL"});
   EXPECT_EQ(again.status, 0) << again.err;
 }
 
@@ -252,7 +252,7 @@ TEST(LiveTarget, AWatchEndsWhenTheServerGoesAway) {
     qemu.kill();
   };
   const RunResult run =
-      regview({"--svd", kUartSvd, "--gdb", qemu.server(), "--watch=0.05", "UART0.CTRL"}, options);
+      regview({"--svd", uartSvd(), "--gdb", qemu.server(), "--watch=0.05", "UART0.CTRL"}, options);
   EXPECT_EQ(run.out, offline("UART0.CTRL", 1));
   // Whatever the watch was doing when QEMU went: one line, and status 2.
   EXPECT_TRUE(run.err.starts_with("regview: " + qemu.server() + ": ")) << run.err;
@@ -285,7 +285,7 @@ TEST(LiveTarget, TheReadmesSessionPrintsWhatItShows) {
     }
     const auto onTheBoard = [&qemu](std::string text) {
       constexpr std::string_view readmes = "127.0.0.1:1234";
-      for (std::size_t p; (p = text.find(readmes)) != std::string::npos;) {
+      for (std::size_t p = 0; (p = text.find(readmes)) != std::string::npos;) {
         text.replace(p, readmes.size(), qemu.server());
       }
       return text;

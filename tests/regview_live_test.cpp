@@ -28,7 +28,8 @@ using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::Stdout;
 
-const std::string kSvd = SVD_DIR "/live.svd";
+// The device of these tests.
+std::string liveSvd() { return SVD_DIR "/live.svd"; }
 constexpr std::string_view kTryHelp = "Try 'regview --help' for more information.\n";
 
 // The report that regview gives offline for `word` in the register at `path`.
@@ -37,7 +38,7 @@ std::string report(const std::string& path, std::uint64_t word) {
   auto& text = known[{path, word}];
   if (text.empty()) {
     const auto run =
-        runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", kSvd, path, std::to_string(word)});
+        runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", liveSvd(), path, std::to_string(word)});
     EXPECT_EQ(run.status, 0) << run.err;
     text = run.out;
   }
@@ -59,7 +60,7 @@ void fill(FakeGdbServer& server) {
       {0x40000018, 0x00000100}, {0x40000020, 0x00C0FFEE}, {0x40000024, 0x1234BEEF},
       {0x40000030, 0x89ABCDEF}, {0x40000034, 0x01234567}};
   for (const auto& [address, word] : words) server.setWord(address, word);
-  server.setMemory(0x40000028, "\x5A");
+  server.setMemory(0x40000028, "Z");  // 0x5A
 }
 
 struct RunOutcome {
@@ -73,12 +74,12 @@ struct RunOutcome {
 // regview --svd live.svd --gdb SERVER `args` against `server`.
 RunOutcome runOn(const FakeGdbServer& server, const std::vector<std::string>& args,
                  const RunOptions& run = {}) {
-  std::vector<std::string> all = {"--svd", kSvd, "--gdb", server.endpoint()};
+  std::vector<std::string> all = {"--svd", liveSvd(), "--gdb", server.endpoint()};
   all.insert(all.end(), args.begin(), args.end());
   const auto result = runProgram(REGVIEW_PATH, Stdout::Pipe, all, run);
   std::string err = result.err;
   // The server's port is new each time: the messages say SERVER.
-  for (std::size_t at; (at = err.find(server.endpoint())) != std::string::npos;) {
+  for (std::size_t at = 0; (at = err.find(server.endpoint())) != std::string::npos;) {
     err.replace(at, server.endpoint().size(), "SERVER");
   }
   EXPECT_TRUE(result.exited) << "killed by signal " << result.status;
@@ -280,7 +281,7 @@ std::vector<LiveCase> liveCases() {
        {},
        {"TIMER.CTLR"},
        "",
-       "regview: 'TIMER.CTLR': " + kSvd +
+       "regview: 'TIMER.CTLR': " + liveSvd() +
            " has no register of that path; did you mean "
            "'TIMER.CTRL'?\n" +
            th,
@@ -290,7 +291,7 @@ std::vector<LiveCase> liveCases() {
        {},
        {"UART*"},
        "",
-       "regview: 'UART*': no register of " + kSvd +
+       "regview: 'UART*': no register of " + liveSvd() +
            " has a path that matches it; regview --svd "
            "FILE --list gives them\n" +
            th,
@@ -476,7 +477,7 @@ TEST(RegviewLive, ADumpDecodesOfflineToTheSameReports) {
   ASSERT_EQ(live.status, 0) << live.err;
   RunOptions input;
   input.input = dump.out;
-  const auto offline = runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", kSvd}, input);
+  const auto offline = runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", liveSvd()}, input);
   EXPECT_EQ(offline.err, "");
   EXPECT_EQ(offline.status, 0);
   EXPECT_EQ(offline.out, live.out);
@@ -490,22 +491,22 @@ TEST(RegviewLive, ACommandLineWithoutAServerIsRefusedBeforeAnyConnection) {
   const std::string th(kTryHelp);
   for (const Row& row : std::initializer_list<Row>{
            {{"--gdb", "127.0.0.1:1"}, "regview: --gdb needs --svd FILE\n"},
-           {{"--svd", kSvd, "--write", "TIMER.CTRL", "EN=1"},
+           {{"--svd", liveSvd(), "--write", "TIMER.CTRL", "EN=1"},
             "regview: --write needs --gdb HOST:PORT\n"},
-           {{"--svd", kSvd, "--dump"}, "regview: --dump needs --gdb HOST:PORT\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1:1", "--list"},
+           {{"--svd", liveSvd(), "--dump"}, "regview: --dump needs --gdb HOST:PORT\n"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1:1", "--list"},
             "regview: --gdb goes with reports, not with --list\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1", "TIMER.CTRL"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1", "TIMER.CTRL"},
             "regview: '127.0.0.1': give the server as HOST:PORT\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1:1", "--watch=0", "TIMER.CTRL"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1:1", "--watch=0", "TIMER.CTRL"},
             "regview: '0': --watch takes SECONDS, a number from 0.001 to 86400\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1:1", "--timeout", "2s"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1:1", "--timeout", "2s"},
             "regview: '2s': --timeout takes SECONDS, a number from 0.001 to 3600\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1:1", "--dump", "--watch"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1:1", "--dump", "--watch"},
             "regview: --dump and --watch cannot be used together\n"},
-           {{"--svd", kSvd, "--gdb", "127.0.0.1:1", "--dump", "--json"},
+           {{"--svd", liveSvd(), "--gdb", "127.0.0.1:1", "--dump", "--json"},
             "regview: --json and --dump cannot be used together\n"},
-           {{"--svd", kSvd, "--gdb"}, "regview: option '--gdb' needs HOST:PORT\n"},
+           {{"--svd", liveSvd(), "--gdb"}, "regview: option '--gdb' needs HOST:PORT\n"},
        }) {
     const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, row.args);
     EXPECT_EQ(run.err, row.err + th) << row.args.back();
@@ -520,7 +521,7 @@ TEST(RegviewLive, ARefusedConnectionIsOneLine) {
   ::close(testing_support::listenOnLoopback(port));
   const std::string server = "127.0.0.1:" + std::to_string(port);
   const auto run =
-      runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", kSvd, "--gdb", server, "TIMER.CTRL"});
+      runProgram(REGVIEW_PATH, Stdout::Pipe, {"--svd", liveSvd(), "--gdb", server, "TIMER.CTRL"});
   EXPECT_EQ(run.err, "regview: " + server + ": cannot connect: Connection refused\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, 2);

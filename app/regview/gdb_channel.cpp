@@ -1,5 +1,6 @@
 #include "gdb_channel.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,10 +11,7 @@ namespace regview::gdb {
 namespace {
 
 bool isHex(std::string_view text) noexcept {
-  for (const char c : text) {
-    if (number_detail::digitValue(c) >= 16) return false;
-  }
-  return true;
+  return std::ranges::all_of(text, [](char c) { return number_detail::digitValue(c) < 16; });
 }
 
 // Output for the debugger's console: 'O' and the text in hex. ("OK" is
@@ -99,58 +97,58 @@ Channel::Next Channel::nextEvent(Event& event, Clock::time_point deadline, bool 
 
 Reply Channel::exchange(std::string_view payload, bool stopReply, bool ackOnly) {
   if (!usable_) return fail("the connection is no longer usable");
-  const Clock::time_point deadline = Clock::now() + timeout_;
-  const std::string packet = encodePacket(payload);
-  if (std::string e = send(packet, deadline); !e.empty()) return fail(std::move(e));
-  bool acknowledged = !acknowledging_;
-  unsigned resent = 0;
-  unsigned badReplies = 0;
+  Exchange x{encodePacket(payload), Clock::now() + timeout_, stopReply, ackOnly};
+  x.acknowledged = !acknowledging_;
+  if (std::string e = send(x.packet, x.deadline); !e.empty()) return fail(std::move(e));
   for (;;) {
-    if (ackOnly && acknowledged) return {Reply::Status::Ok, {}, {}};
+    if (ackOnly && x.acknowledged) return {Reply::Status::Ok, {}, {}};
     Event event;
     Reply failure;
-    switch (nextEvent(event, deadline, false, failure)) {
+    switch (nextEvent(event, x.deadline, false, failure)) {
       case Next::Event: break;
       case Next::Timeout:
-        return fail((acknowledged ? "no reply within " : "no acknowledgement within ") +
+        return fail((x.acknowledged ? "no reply within " : "no acknowledgement within ") +
                     seconds(timeout_));
       case Next::Interrupted:
       case Next::Failed: return failure;
     }
-    switch (event.kind) {
-      case Event::Kind::Ack: acknowledged = true; break;
-      case Event::Kind::Nak:
-        if (acknowledged) break;  // a stray one: the packet got through
-        if (++resent > maxRetries) {
-          return fail("the server asked for the request again " + std::to_string(resent) +
-                      " times");
-        }
-        if (std::string e = send(packet, deadline); !e.empty()) return fail(std::move(e));
-        break;
-      case Event::Kind::BadChecksum:
-        if (!acknowledging_) return fail("a reply with a bad checksum");
-        if (++badReplies > maxRetries) {
-          return fail(std::to_string(badReplies) + " replies in a row with a bad checksum");
-        }
-        if (std::string e = send("-", deadline); !e.empty()) return fail(std::move(e));
-        break;
-      case Event::Kind::TooLong:
-        return fail("a reply longer than " + std::to_string(maxReply) + " bytes");
-      case Event::Kind::Malformed:
-      case Event::Kind::Packet: {
-        acknowledged = true;  // a reply means the request got there
-        acknowledge(deadline);
-        if (event.kind == Event::Kind::Malformed) return fail(event.error);
-        if (isConsoleOutput(event.payload)) break;
-        if (ackOnly) {
-          early_ = std::move(event);
-          break;
-        }
-        if (!stopReply && isStopReply(event.payload)) break;  // a notice, not the reply
-        return {Reply::Status::Ok, std::move(event.payload), {}};
-      }
-    }
+    if (std::optional<Reply> end = take(std::move(event), x)) return std::move(*end);
   }
+}
+
+std::optional<Reply> Channel::take(Event event, Exchange& x) {
+  switch (event.kind) {
+    case Event::Kind::Ack: x.acknowledged = true; return std::nullopt;
+    case Event::Kind::Nak:
+      if (x.acknowledged) return std::nullopt;  // a stray one: the packet got through
+      if (++x.resent > maxRetries) {
+        return fail("the server asked for the request again " + std::to_string(x.resent) +
+                    " times");
+      }
+      if (std::string e = send(x.packet, x.deadline); !e.empty()) return fail(std::move(e));
+      return std::nullopt;
+    case Event::Kind::BadChecksum:
+      if (!acknowledging_) return fail("a reply with a bad checksum");
+      if (++x.badReplies > maxRetries) {
+        return fail(std::to_string(x.badReplies) + " replies in a row with a bad checksum");
+      }
+      if (std::string e = send("-", x.deadline); !e.empty()) return fail(std::move(e));
+      return std::nullopt;
+    case Event::Kind::TooLong:
+      return fail("a reply longer than " + std::to_string(maxReply) + " bytes");
+    case Event::Kind::Malformed:
+    case Event::Kind::Packet: break;
+  }
+  x.acknowledged = true;  // a reply means the request got there
+  acknowledge(x.deadline);
+  if (event.kind == Event::Kind::Malformed) return fail(event.error);
+  if (isConsoleOutput(event.payload)) return std::nullopt;
+  if (x.ackOnly) {
+    early_ = std::move(event);
+    return std::nullopt;
+  }
+  if (!x.stopReply && isStopReply(event.payload)) return std::nullopt;  // a notice, not the reply
+  return Reply{Reply::Status::Ok, std::move(event.payload), {}};
 }
 
 Reply Channel::request(std::string_view payload, bool stopReply) {

@@ -75,9 +75,22 @@ class Channel {
   void acknowledge(Clock::time_point deadline);
   // Sends bytes as they are; an empty error if that went well.
   std::string send(std::string_view bytes, Clock::time_point deadline);
+  // A request on its way: its packet, its deadline, what it awaits, and
+  // what has come so far.
+  struct Exchange {
+    std::string packet;
+    Clock::time_point deadline;
+    bool stopReply = false;
+    bool ackOnly = false;
+    bool acknowledged = false;
+    unsigned resent = 0;
+    unsigned badReplies = 0;
+  };
   // Sends `payload` and waits for its reply, or in post() only for its
   // acknowledgement.
   Reply exchange(std::string_view payload, bool stopReply, bool ackOnly);
+  // What an event does to a request: its end, or nothing yet.
+  std::optional<Reply> take(Event event, Exchange& x);
 
   Transport* transport_;
   std::chrono::milliseconds timeout_;

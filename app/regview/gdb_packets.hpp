@@ -67,6 +67,11 @@ class PacketParser {
  private:
   enum class State : std::uint8_t { Between, Body, Skipping, Checksum };
 
+  // Takes one byte; an event if it completes one.
+  std::optional<Event> step(char c);
+  std::optional<Event> checksumDigit(char c);
+  void start() noexcept;  // a '$': a packet begins
+
   std::size_t limit_;
   State state_ = State::Between;
   std::string body_;

@@ -1,5 +1,6 @@
 #include "live_mode.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -79,64 +80,83 @@ bool checkReadBack(const Session& session, const regmap::Register& reg, std::uin
   return same;
 }
 
-int write(Map& map, const LiveRequest& request, const gdb::Endpoint& endpoint, Output& out) {
+// What --write is asked to do, checked before anything is sent.
+struct WriteRequest {
+  const regmap::Register* reg = nullptr;
+  std::span<char*> writes;    // NAME=VALUE...
+  std::uint64_t written = 0;  // the bits they write
+  bool readable = false;      // so read first, and read back after
+};
+
+// The PATH and NAME=VALUE operands of --write, checked against the
+// register; an empty error if they can be written.
+std::string checkWrite(Map& map, const LiveRequest& request, WriteRequest& w) {
   const std::span<char*> operands = request.operands;
-  if (operands.empty()) return usageError("--write needs a register's PATH and NAME=VALUE writes");
+  if (operands.empty()) return "--write needs a register's PATH and NAME=VALUE writes";
   std::string error;
-  const regmap::Register* reg = map.find(operands[0], error);
-  if (reg == nullptr) return usageError(error);
-  const std::string path = quoted(reg->path);
-  if (operands.size() < 2) return usageError(path + ": --write needs NAME=VALUE after the PATH");
-  if (reg->access == regmap::Access::ReadOnly) {
-    return usageError(path + ": the register is read-only; nothing was sent");
+  w.reg = map.find(operands[0], error);
+  if (w.reg == nullptr) return error;
+  const regmap::Register& reg = *w.reg;
+  const std::string path = quoted(reg.path);
+  if (operands.size() < 2) return path + ": --write needs NAME=VALUE after the PATH";
+  if (reg.access == regmap::Access::ReadOnly) {
+    return path + ": the register is read-only; nothing was sent";
   }
-  const std::string command = map.fieldsCommand(*reg);
-  const MapViews views(map.report(*reg), command);
-  const std::span<char*> writes = operands.subspan(1);
-  std::uint64_t written = 0;
+  const std::string command = map.fieldsCommand(reg);
+  const MapViews views(map.report(reg), command);
+  w.writes = operands.subspan(1);
   BasicOperandSet<MapViews> check(views);
-  for (const std::string_view operand : writes) {
+  for (const std::string_view operand : w.writes) {
     if (operand.find('=') == std::string_view::npos) {
-      return usageError(quoted(operand) + ": --write takes NAME=VALUE after the PATH");
+      return quoted(operand) + ": --write takes NAME=VALUE after the PATH";
     }
-    if (!check.add(operand)) return usageError(describe(check.error(), views));
+    if (!check.add(operand)) return describe(check.error(), views);
     const std::optional<Target> t = views.byName(operand.substr(0, operand.find('=')));
     if (t && t->kind == Target::Kind::Field &&
-        map.report(*reg).fields()[t->index]->access == regmap::Access::ReadOnly) {
-      return usageError(quoted(operand) + ": " + std::string(views.name(*t)) +
-                        " is read-only; nothing was sent");
+        map.report(reg).fields()[t->index]->access == regmap::Access::ReadOnly) {
+      return quoted(operand) + ": " + std::string(views.name(*t)) +
+             " is read-only; nothing was sent";
     }
-    written |= bitsOf(views, operand);
+    w.written |= bitsOf(views, operand);
   }
-  const bool readable =
-      reg->access != regmap::Access::WriteOnly && reg->access != regmap::Access::WriteOnce;
-  if (readable && !request.readEffects) {
-    if (const std::string effect = ReadPolicy(map.device(), false).readEffect(*reg);
+  w.readable = reg.access != regmap::Access::WriteOnly && reg.access != regmap::Access::WriteOnce;
+  if (w.readable && !request.readEffects) {
+    if (const std::string effect = ReadPolicy(map.device(), false).readEffect(reg);
         !effect.empty()) {
-      return usageError(path + ": " + effect +
-                        "; --read-effects lets --write read it first; nothing was sent");
+      return path + ": " + effect + "; --read-effects lets --write read it first; nothing was sent";
     }
   }
+  return {};
+}
+
+int write(Map& map, const LiveRequest& request, const gdb::Endpoint& endpoint, Output& out) {
+  WriteRequest w;
+  if (const std::string error = checkWrite(map, request, w); !error.empty()) {
+    return usageError(error);
+  }
+  const regmap::Register& reg = *w.reg;
+  const std::string command = map.fieldsCommand(reg);
+  const MapViews views(map.report(reg), command);
 
   const HeldSignals held;
   Session session(request.server, request.timeout);
   if (!session.open(endpoint)) return session.close(kTrouble);
-  std::uint64_t start = reg->resetValue;  // a register that cannot be read: its reset value
-  if (readable && !session.readOne(*reg, start)) return session.close(kTrouble);
-  BasicOperandSet<ViewsFrom> set(ViewsFrom{views, neutralToWrite(*reg, start)});
-  for (const std::string_view operand : writes) set.add(operand);
+  std::uint64_t start = reg.resetValue;  // a register that cannot be read: its reset value
+  if (w.readable && !session.readOne(reg, start)) return session.close(kTrouble);
+  BasicOperandSet<ViewsFrom> set(ViewsFrom{views, neutralToWrite(reg, start)});
+  for (const std::string_view operand : w.writes) set.add(operand);
   const std::uint64_t value = set.value();
-  if (!session.writeOne(*reg, value)) return session.close(kTrouble);
+  if (!session.writeOne(reg, value)) return session.close(kTrouble);
   std::uint64_t back = value;
-  if (readable && !session.readOne(*reg, back)) return session.close(kTrouble);
+  if (w.readable && !session.readOne(reg, back)) return session.close(kTrouble);
   int status = session.close(0);
-  if (readable) {
-    writeReport(out, map, *reg, back, request.json);
+  if (w.readable) {
+    writeReport(out, map, reg, back, request.json);
     out.flush();  // the report, then what in it is not as written
-    if (!checkReadBack(session, *reg, written, value, back) && status == 0) status = kFailed;
+    if (!checkReadBack(session, reg, w.written, value, back) && status == 0) status = kFailed;
   } else {
-    const std::string wrote = hexWord(value, reg->size / 4);
-    writeReading(out, map, {reg, "the register is write-only; " + wrote + " was written", 0},
+    const std::string wrote = hexWord(value, reg.size / 4);
+    writeReading(out, map, {&reg, "the register is write-only; " + wrote + " was written", 0},
                  request.json);
   }
   return finish(out, status);
@@ -178,8 +198,10 @@ int runLive(const LiveRequest& request, Output& out) {
   gdb::Endpoint endpoint;
   std::string error;
   if (!gdb::parseEndpoint(request.server, endpoint, error)) return usageError(error);
-  const std::pair<bool, std::string_view> options[] = {
-      {request.write, "--write"}, {request.dump, "--dump"}, {request.watch.has_value(), "--watch"}};
+  const std::array<std::pair<bool, std::string_view>, 3> options = {
+      {{request.write, "--write"},
+       {request.dump, "--dump"},
+       {request.watch.has_value(), "--watch"}}};
   std::string_view chosen;
   for (const auto& [given, name] : options) {
     if (!given) continue;

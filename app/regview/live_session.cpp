@@ -33,12 +33,10 @@ std::string readingWhat(const Block& block, const std::vector<Reading>& readings
   return text + ")";
 }
 
+// Set by the handler: a signal handler can reach nothing but a global.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 volatile std::sig_atomic_t gArrived = 0;
 extern "C" void onHeldSignal(int /*signal*/) { gArrived = 1; }
-
-struct sigaction gOldInt {};
-struct sigaction gOldTerm {};
-sigset_t gOldMask;
 
 // SIGINT and SIGTERM, and SIGPIPE, so that a reader of the output that
 // goes away ends the run only after the detach, as SIGPIPE then would.
@@ -58,10 +56,10 @@ void writeReading(Output& out, Map& map, const Reading& reading, bool json) {
   if (reading.notRead.empty()) {
     writeReport(out, map, reg, reading.value, json);
   } else if (json) {
-    std::string text = "{\"register\": ";
+    std::string text = R"({"register": )";
     json::appendString(text, reg.path);
-    text += ", \"address\": " + std::to_string(reg.address) +
-            ", \"size\": " + std::to_string(reg.size) + ", \"value\": null, \"not_read\": ";
+    text += R"(, "address": )" + std::to_string(reg.address) + R"(, "size": )" +
+            std::to_string(reg.size) + R"(, "value": null, "not_read": )";
     json::appendString(text, reading.notRead);
     out.write(text + "}\n");
   } else {
@@ -70,7 +68,8 @@ void writeReading(Output& out, Map& map, const Reading& reading, bool json) {
   }
 }
 
-std::string littleEndian(std::uint64_t value, unsigned bytes) {
+std::string littleEndian(std::uint64_t value,  // NOLINT(bugprone-easily-swappable-parameters)
+                         unsigned bytes) {
   std::string text;
   for (unsigned i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFFU);
   return text;
@@ -84,19 +83,22 @@ std::uint64_t fromLittleEndian(std::string_view bytes) noexcept {
   return value;
 }
 
-bool Session::fail(std::string_view doing, const std::string& error) const {
+void Session::fail(std::string_view doing, const std::string& error) const {
   warn(name_ + ": " + (doing.empty() ? "" : std::string(doing) + ": ") + error);
-  return false;
 }
 
 bool Session::open(const gdb::Endpoint& endpoint) {
   std::string error;
   transport_ = gdb::connectTcp(endpoint, gdb::Clock::now() + timeout_, error);
-  if (!transport_) return fail({}, error);
+  if (!transport_) {
+    fail({}, error);
+    return false;
+  }
   channel_ = std::make_unique<gdb::Channel>(*transport_, timeout_);
   client_.emplace(*channel_);
-  if (std::string e = client_->attach(); !e.empty()) return fail("attaching", e);
-  return true;
+  const std::string e = client_->attach();
+  if (!e.empty()) fail("attaching", e);
+  return e.empty();
 }
 
 bool Session::read(std::vector<Reading>& readings, bool oneByOne) {
@@ -108,7 +110,8 @@ bool Session::read(std::vector<Reading>& readings, bool oneByOne) {
   for (const Block& block : planReads(places, client_->readLimit(), oneByOne)) {
     std::string bytes;
     if (std::string e = client_->read(block.address, block.size(), bytes); !e.empty()) {
-      return fail(readingWhat(block, readings), e);
+      fail(readingWhat(block, readings), e);
+      return false;
     }
     for (std::size_t i = 0; i < block.count; ++i) {
       const std::string_view word = std::string_view(bytes).substr(i * block.bytes, block.bytes);
@@ -130,10 +133,10 @@ bool Session::readOne(const regmap::Register& reg, std::uint64_t& value) {
 
 bool Session::writeOne(const regmap::Register& reg, std::uint64_t value) {
   const std::string bytes = littleEndian(value, reg.size / 8);
-  if (std::string e = client_->write(reg.address, bytes); !e.empty()) {
-    return fail("writing " + addressText(reg.address) + " (" + std::string(reg.path) + ")", e);
-  }
-  return true;
+  const std::string e = client_->write(reg.address, bytes);
+  if (!e.empty())
+    fail("writing " + addressText(reg.address) + " (" + std::string(reg.path) + ")", e);
+  return e.empty();
 }
 
 int Session::close(int status) {
@@ -155,17 +158,17 @@ HeldSignals::HeldSignals() {
   action.sa_handler = onHeldSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a wait that lets it through ends
-  ::sigaction(SIGINT, &action, &gOldInt);
-  ::sigaction(SIGTERM, &action, &gOldTerm);
+  ::sigaction(SIGINT, &action, &oldInt_);
+  ::sigaction(SIGTERM, &action, &oldTerm_);
   const sigset_t held = heldSet();
-  ::sigprocmask(SIG_BLOCK, &held, &gOldMask);
+  ::sigprocmask(SIG_BLOCK, &held, &oldMask_);
 }
 
 HeldSignals::~HeldSignals() {
   // The old actions first: a signal still held then does what it would have.
-  ::sigaction(SIGINT, &gOldInt, nullptr);
-  ::sigaction(SIGTERM, &gOldTerm, nullptr);
-  ::sigprocmask(SIG_SETMASK, &gOldMask, nullptr);
+  ::sigaction(SIGINT, &oldInt_, nullptr);
+  ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
 void HeldSignals::take() noexcept {

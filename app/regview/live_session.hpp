@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,8 +62,8 @@ class Session {
   // or kTrouble if the detach fails.
   int close(int status);
 
-  // Reports a failure of `doing`; returns false.
-  bool fail(std::string_view doing, const std::string& error) const;
+  // Writes the line about a failure of `doing` (empty: of nothing in particular).
+  void fail(std::string_view doing, const std::string& error) const;
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   [[nodiscard]] gdb::Client& client() noexcept { return *client_; }
 
@@ -93,6 +94,11 @@ class HeldSignals {
   [[nodiscard]] static bool arrived() noexcept;
   // Takes SIGINT and SIGTERM if they are held: they have done their work.
   static void take() noexcept;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+  sigset_t oldMask_{};
 };
 
 }  // namespace regview

@@ -276,6 +276,40 @@ struct Options {
   std::string_view liveOption;  // the first of them given
 };
 
+// --gdb and the options that go with it (option `c`, its argument `arg`):
+// 0, or a bad command line's status. The first of those others given is
+// named if --gdb is not.
+int liveOption(int c, const char* arg, Options& options) {
+  regview::LiveRequest& live = options.live;
+  const auto given = [&options](bool& flag, std::string_view name) {
+    flag = true;
+    if (options.liveOption.empty()) options.liveOption = name;
+    return 0;
+  };
+  std::string error;
+  bool seconds = false;
+  switch (c) {
+    case 'g':
+      if (options.gdb) return usageError("--gdb is given twice");
+      options.gdb = arg;
+      return 0;
+    case 'D': return given(live.dump, "--dump");
+    case 'W': return given(live.write, "--write");
+    case '1': return given(live.oneByOne, "--one-by-one");
+    case 'r': return given(live.readEffects, "--read-effects");
+    case 'w':
+      live.watch = arg == nullptr ? std::optional(std::chrono::milliseconds{500})
+                                  : regview::parseSeconds("--watch", arg, 86400, error);
+      if (!live.watch) return usageError(error);
+      return given(seconds, "--watch");
+    default: break;
+  }
+  const auto timeout = regview::parseSeconds("--timeout", arg, 3600, error);
+  if (!timeout) return usageError(error);
+  live.timeout = *timeout;
+  return given(seconds, "--timeout");
+}
+
 // What the options ask for, or a bad command line's status.
 int run(const Options& options, Output& out, std::span<char*> operands) {
   using regview::MapMode;
@@ -342,12 +376,6 @@ int main(int argc, char** argv) {
     options.modeName = name;
     return 0;
   };
-  // An option that only --gdb takes: the first one given is named if --gdb is not.
-  const auto live = [&options](bool& flag, std::string_view name) {
-    flag = true;
-    if (options.liveOption.empty()) options.liveOption = name;
-  };
-  std::string error;
   opterr = 0;
   // A leading ':' tells a missing argument (':') from an unknown option ('?').
   for (int c = 0; (c = getopt_long(argc, argv, ":", longOptions.data(), nullptr)) != -1;) {
@@ -364,29 +392,12 @@ int main(int argc, char** argv) {
         options.svd = optarg;
         break;
       case 'g':
-        if (options.gdb) return usageError("--gdb is given twice");
-        options.gdb = optarg;
-        break;
-      case 'D': live(options.live.dump, "--dump"); break;
-      case 'W': live(options.live.write, "--write"); break;
-      case '1': live(options.live.oneByOne, "--one-by-one"); break;
-      case 'r': live(options.live.readEffects, "--read-effects"); break;
+      case 'D':
+      case 'W':
+      case '1':
+      case 'r':
       case 'w':
-        options.live.watch = std::chrono::milliseconds{500};
-        if (optarg != nullptr) {
-          options.live.watch = regview::parseSeconds("--watch", optarg, 86400, error);
-          if (!options.live.watch) return usageError(error);
-        }
-        options.liveOption = options.liveOption.empty() ? "--watch" : options.liveOption;
-        break;
-      case 't':
-        if (const auto timeout = regview::parseSeconds("--timeout", optarg, 3600, error)) {
-          options.live.timeout = *timeout;
-        } else {
-          return usageError(error);
-        }
-        options.liveOption = options.liveOption.empty() ? "--timeout" : options.liveOption;
-        break;
+      case 't': status = liveOption(c, optarg, options); break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
       case ':':

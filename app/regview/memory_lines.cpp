@@ -21,15 +21,18 @@ std::string_view digitsOf(std::string_view value, bool prefixed) noexcept {
   return prefixed ? value.substr(2) : value;
 }
 
-}  // namespace
-
-std::optional<MemoryLine> memoryLine(std::string_view line) {
+// The address at the front of a line of memory and what follows its
+// colon; nothing for a line of another form.
+struct Front {
+  std::string_view address;
+  std::string_view values;
+};
+std::optional<Front> frontOf(std::string_view line) {
   while (!line.empty() && blank(line.front())) line.remove_prefix(1);
   std::size_t end = 0;
   while (end < line.size() && line[end] != ':' && !blank(line[end])) ++end;
-  const std::string_view addressText = line.substr(0, end);
-  const Number address = parseNumber(addressText);
-  if (!hexPrefix(addressText) || address.error != NumberError::None) return std::nullopt;
+  const std::string_view address = line.substr(0, end);
+  if (!hexPrefix(address) || parseNumber(address).error != NumberError::None) return std::nullopt;
   std::string_view rest = line.substr(end);
   while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
   if (rest.starts_with('<')) {
@@ -40,43 +43,52 @@ std::optional<MemoryLine> memoryLine(std::string_view line) {
     rest.remove_prefix(close + 1);
   }
   if (!rest.starts_with(':')) return std::nullopt;
-  rest.remove_prefix(1);
+  return Front{address, rest.substr(1)};
+}
 
-  MemoryLine memory;
-  memory.address = address.value;
+// The bytes of the values, appended to `bytes`; what is wrong, if anything.
+std::string appendValues(std::string_view values, std::string& bytes) {
   std::string_view first;
-  for (std::string_view value; !(value = nextOperand(rest)).empty();) {
+  for (std::string_view value; !(value = nextOperand(values)).empty();) {
     if (first.empty()) first = value;
     const bool prefixed = hexPrefix(first);
-    if (hexPrefix(value) != prefixed) {
-      return MemoryLine{0, {}, quoted(value) + ": not a hex value as " + quoted(first) + " is"};
-    }
+    const auto notHex = [&] {
+      return quoted(value) + ": not a hex value as " + quoted(first) + " is";
+    };
+    if (hexPrefix(value) != prefixed) return notHex();
     const std::string_view digits = digitsOf(value, prefixed);
     const Number number = parseNumber(std::string("0x").append(digits));
-    if (number.error != NumberError::None) {
-      return MemoryLine{0, {}, quoted(value) + ": not a hex value as " + quoted(first) + " is"};
-    }
+    if (number.error != NumberError::None) return notHex();
     const std::size_t width = digitsOf(first, prefixed).size();
     if (width != 2 && width != 4 && width != 8 && width != 16) {
-      return MemoryLine{0,
-                        {},
-                        quoted(first) + ": a value of " + std::to_string(width) +
-                            " digits; a byte has 2, a half word 4, a word 8, a double "
-                            "word 16"};
+      return quoted(first) + ": a value of " + std::to_string(width) +
+             " digits; a byte has 2, a half word 4, a word 8, a double word 16";
     }
     if (digits.size() != width) {
-      return MemoryLine{0,
-                        {},
-                        quoted(value) + ": not as wide as " + quoted(first) +
-                            "; all values of a line have one width"};
+      return quoted(value) + ": not as wide as " + quoted(first) +
+             "; all values of a line have one width";
     }
     for (std::size_t i = 0; i < width / 2; ++i) {
-      memory.bytes += static_cast<char>((number.value >> (8 * i)) & 0xFFU);
+      bytes += static_cast<char>((number.value >> (8 * i)) & 0xFFU);
     }
   }
-  if (memory.bytes.empty()) return MemoryLine{0, {}, quoted(addressText) + ": no values after it"};
-  if (memory.bytes.size() - 1 > std::numeric_limits<std::uint64_t>::max() - address.value) {
-    return MemoryLine{0, {}, quoted(addressText) + ": the values run past the last address"};
+  return {};
+}
+
+}  // namespace
+
+std::optional<MemoryLine> memoryLine(std::string_view line) {
+  const std::optional<Front> front = frontOf(line);
+  if (!front) return std::nullopt;
+  MemoryLine memory;
+  memory.address = parseNumber(front->address).value;
+  if (std::string error = appendValues(front->values, memory.bytes); !error.empty()) {
+    return MemoryLine{0, {}, std::move(error)};
+  }
+  const std::string address = quoted(front->address);
+  if (memory.bytes.empty()) return MemoryLine{0, {}, address + ": no values after it"};
+  if (memory.bytes.size() - 1 > std::numeric_limits<std::uint64_t>::max() - memory.address) {
+    return MemoryLine{0, {}, address + ": the values run past the last address"};
   }
   return memory;
 }

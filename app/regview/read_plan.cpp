@@ -10,8 +10,7 @@ std::vector<Block> planReads(std::span<const Place> places, std::size_t limit, b
   std::ranges::sort(sorted, [](Place a, Place b) {
     return a.bytes != b.bytes ? a.bytes < b.bytes : a.address < b.address;
   });
-  const auto [first, last] = std::ranges::unique(sorted);
-  sorted.erase(first, last);
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
 
   std::vector<Block> blocks;
   for (const Place& p : sorted) {
