@@ -1,9 +1,14 @@
 // regview's GDB remote protocol in its layers, each alone: packets as
 // bytes (framing, checksums, escapes, run-length encoding), the channel
 // over a scripted transport (acknowledgements, retries, console output,
-// timeouts), the replies' parsers and the plan of reads.
+// timeouts), the TCP transport against a socket of the test (deadlines, a
+// close), the replies' parsers and the plan of reads.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -12,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_gdb_server.hpp"
 #include "gdb_channel.hpp"
 #include "gdb_client.hpp"
 #include "gdb_packets.hpp"
@@ -305,6 +311,40 @@ TEST(GdbReplies, StopRepliesSayWhyTheTargetStopped) {
   EXPECT_EQ(regview::gdb::processOf("T05thread:p2a;core:0;"), 0x2AU);
   EXPECT_FALSE(regview::gdb::processOf("T05thread:01;"));
   EXPECT_FALSE(regview::gdb::processOf("S05"));
+}
+
+TEST(GdbTransport, AWaitEndsAtItsDeadlineAndAClosedConnectionIsSeen) {
+  std::uint16_t port = 0;
+  const int listener = testing_support::listenOnLoopback(port);
+  std::string error;
+  const auto deadline = [](int ms) {
+    return regview::gdb::Clock::now() + std::chrono::milliseconds{ms};
+  };
+  auto transport =
+      regview::gdb::connectTcp({"127.0.0.1", std::to_string(port)}, deadline(2000), error);
+  ASSERT_TRUE(transport) << error;
+  const int server = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(server, 0);
+  std::array<char, 16> buffer{};
+  std::size_t got = 0;
+  const auto start = regview::gdb::Clock::now();
+  EXPECT_EQ(transport->receive(buffer, got, deadline(100), false),
+            regview::gdb::Transport::Status::Timeout);
+  const auto waited = regview::gdb::Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds{100});
+  EXPECT_LT(waited, std::chrono::seconds{2});
+  EXPECT_EQ(transport->send("$?#3f", deadline(1000)), regview::gdb::Transport::Status::Ok);
+  std::array<char, 5> sent{};
+  EXPECT_EQ(::recv(server, sent.data(), sent.size(), MSG_WAITALL), 5);
+  EXPECT_EQ(std::string_view(sent.data(), sent.size()), "$?#3f");
+  ::send(server, "+", 1, 0);
+  EXPECT_EQ(transport->receive(buffer, got, deadline(1000), false),
+            regview::gdb::Transport::Status::Ok);
+  EXPECT_EQ(std::string_view(buffer.data(), got), "+");
+  ::close(server);
+  EXPECT_EQ(transport->receive(buffer, got, deadline(1000), false),
+            regview::gdb::Transport::Status::Closed);
+  ::close(listener);
 }
 
 TEST(GdbEndpoint, HostAndPortAreParsed) {
