@@ -4,6 +4,7 @@
 // bad files, each refused with its line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,6 +144,31 @@ TEST(RegmapLoad, ExpandsEveryElementOnce) {
   EXPECT_EQ(device("dim.svd").registers().size(), 3 * 3 + 3 + 4 * (1 + 3 * 2));
   EXPECT_EQ(device("derived.svd").peripherals()[0].derivedFrom, "TIMER0");
   EXPECT_EQ(device("derived.svd").peripherals()[0].description, "Timer");
+}
+
+// The large fixture is of a real device's scale and has the shapes that
+// the tests and benchmarks reading it rely on, without a flaw.
+TEST(RegmapLoad, TheLargeFixtureIsOfARealDevicesScale) {
+  const regmap::Loaded loaded = regmap::loadSvdFile(LARGE_SVD);
+  ASSERT_TRUE(loaded) << loaded.error().line << ": " << loaded.error().message;
+  const regmap::Device& large = loaded.device();
+  EXPECT_TRUE(large.diagnostics().empty());
+  std::size_t fields = 0;
+  std::size_t named = 0;
+  std::array<std::size_t, 65> sizes{};
+  for (const auto& r : large.registers()) {
+    fields += r.fields.size();
+    for (const auto& f : r.fields) named += f.enums.empty() ? 0 : 1;
+    ++sizes.at(r.size);
+  }
+  EXPECT_GE(large.registers().size(), 1900U);
+  EXPECT_LE(large.registers().size(), 2200U);
+  EXPECT_GE(fields, 20000U);
+  EXPECT_GE(named * 2, fields);  // most fields have named values
+  for (const unsigned size : {8U, 16U, 32U, 64U}) EXPECT_GT(sizes.at(size), 0U) << size;
+  EXPECT_EQ(large.peripherals()[1].derivedFrom, "UART0");
+  EXPECT_NE(large.find("GPIO3.CH[3].DATA"), nullptr);
+  EXPECT_NE(large.find("TIMER2.CFG[7]"), nullptr);
 }
 
 struct FieldCase {
