@@ -313,7 +313,11 @@ class FakeGdbServer::Connection {
 
   void reply(std::string_view payload) {
     sendAll(fd_, options_.noise);
-    if (options_.console) sendAll(fd_, frame("O" + hexOf("console text\n")));
+    if (options_.console) {
+      std::string console = "O";
+      console += hexOf("console text\n");
+      sendAll(fd_, frame(console));
+    }
     lastReply_ = frame(payload);
     sendFramed(lastReply_);
   }

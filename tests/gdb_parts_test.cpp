@@ -10,7 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,7 +33,19 @@ std::string packet(std::string_view body) {
   unsigned sum = 0;
   for (const char c : body) sum += static_cast<unsigned char>(c);
   static constexpr std::string_view hex = "0123456789abcdef";
-  return "$" + std::string(body) + "#" + hex[(sum >> 4U) & 0xFU] + hex[sum & 0xFU];
+  std::string text = "$";
+  text += body;
+  text += '#';
+  text += hex[(sum >> 4U) & 0xFU];
+  text += hex[sum & 0xFU];
+  return text;
+}
+
+// A server's '+' and then `pieces`, one after another.
+std::string acked(std::initializer_list<std::string_view> pieces) {
+  std::string text = "+";
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
 }
 
 TEST(GdbPackets, EncodeEscapesTheFourSpecialBytesAndSumsWhatIsSent) {
@@ -116,7 +128,7 @@ std::vector<std::string> eventsOf(std::string_view stream, std::size_t limit) {
 
 TEST(GdbPackets, TheParserSplitsAStreamIntoAcksAndPacketsWhateverThePieces) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(eventsOf("+" + packet("OK") + "-", 64), (V{"+", "packet OK", "-"}));
+  EXPECT_EQ(eventsOf(acked({packet("OK"), "-"}), 64), (V{"+", "packet OK", "-"}));
   EXPECT_EQ(eventsOf("$OK#9b$OK#zz", 64), (V{"bad checksum", "bad checksum"}));
   // Noise between packets is dropped; a '$' inside one starts it again.
   EXPECT_EQ(eventsOf("\r\nnoise" + packet("E14"), 64), (V{"packet E14"}));
@@ -210,17 +222,17 @@ std::vector<ChannelCase> channelCases() {
   const std::string ok = packet("00000000");
   const std::string bad = "$00000000#00";
   return {
-      {"Plain", {"+" + ok}, true, "00000000", "", {"+"}},
+      {"Plain", {acked({ok})}, true, "00000000", "", {"+"}},
       {"NoAckMode", {ok}, false, "00000000", "", {}},
-      {"BadChecksumAskedAgain", {"+" + bad, ok, ""}, true, "00000000", "", {"-", "+"}},
+      {"BadChecksumAskedAgain", {acked({bad}), ok, ""}, true, "00000000", "", {"-", "+"}},
       {"BadChecksumFourTimes",
-       {"+" + bad, bad, bad, bad},
+       {acked({bad}), bad, bad, bad},
        true,
        "",
        "4 replies in a row with a bad checksum",
        {"-", "-", "-"}},
       {"BadChecksumInNoAckMode", {bad}, false, "", "a reply with a bad checksum", {}},
-      {"NakSendsAgain", {"-", "+" + ok}, true, "00000000", "", {"$m0,4#fd", "+"}},
+      {"NakSendsAgain", {"-", acked({ok})}, true, "00000000", "", {"$m0,4#fd", "+"}},
       {"NakFourTimes",
        {"-", "-", "-", "-"},
        true,
@@ -228,22 +240,22 @@ std::vector<ChannelCase> channelCases() {
        "the server asked for the request again 4 times",
        {"$m0,4#fd", "$m0,4#fd", "$m0,4#fd"}},
       {"ConsoleAndStopNoticePassedOver",
-       {"+" + packet("O68690a") + packet("T05thread:01;") + ok},
+       {acked({packet("O68690a"), packet("T05thread:01;"), ok})},
        true,
        "00000000",
        "",
        {"+", "+", "+"}},
-      {"OkIsNoConsoleOutput", {"+" + packet("OK")}, true, "OK", "", {"+"}},
+      {"OkIsNoConsoleOutput", {acked({packet("OK")})}, true, "OK", "", {"+"}},
       {"NoAcknowledgement", {""}, true, "", "no acknowledgement within 0.25 s", {}},
       {"NoReply", {"+"}, true, "", "no reply within 0.25 s", {}},
       {"Closed", {"+"}, true, "", "the server closed the connection", {}, true},
       {"TooLong",
-       {"+$" + std::string(20000, '0')},
+       {acked({"$", std::string(20000, '0')})},
        true,
        "",
        "a reply longer than 16384 bytes",
        {}},
-      {"Malformed", {"+" + packet("}")}, true, "", "an escape at the end of a packet", {"+"}},
+      {"Malformed", {acked({packet("}")})}, true, "", "an escape at the end of a packet", {"+"}},
   };
 }
 
@@ -256,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GdbChannel,
                          });
 
 TEST(GdbChannel, AStopReplyAnswersOnlyARequestThatAwaitsOne) {
-  ScriptedTransport transport({"+" + packet("T05thread:01;") + packet("S05"), ""}, 4096);
+  ScriptedTransport transport({acked({packet("T05thread:01;"), packet("S05")}), ""}, 4096);
   regview::gdb::Channel channel(transport, std::chrono::milliseconds{250});
   const regview::gdb::Reply reply = channel.request("?", true);
   EXPECT_EQ(reply.payload, "T05thread:01;");

@@ -78,7 +78,9 @@ std::optional<Map> loadMap(const std::string& file, bool descriptions) {
   regmap::Loaded loaded = regmap::loadSvdFile(file, {.descriptions = descriptions});
   if (!loaded) {
     const regmap::LoadError& e = loaded.error();
-    warn(printable(file) + (e.line == 0 ? "" : ":" + std::to_string(e.line)) + ": " + e.message);
+    const std::string line =
+        e.line == 0 ? std::string() : std::string(":") + std::to_string(e.line);
+    warn(printable(file) + line + ": " + e.message);
     return std::nullopt;
   }
   return std::optional<Map>(std::in_place, file, std::move(loaded).device());

@@ -155,7 +155,7 @@ std::string Client::attach() {
 }
 
 std::string Client::read(std::uint64_t address, std::size_t length, std::string& bytes) {
-  const Reply reply = channel_->request("m" + hex(address) + "," + hex(length));
+  const Reply reply = channel_->request(std::string("m") + hex(address) + "," + hex(length));
   if (!reply.ok()) return reply.error;
   Memory memory = parseMemory(reply.payload, length);
   if (!memory.error.empty()) return memory.error;
@@ -164,8 +164,8 @@ std::string Client::read(std::uint64_t address, std::size_t length, std::string&
 }
 
 std::string Client::write(std::uint64_t address, std::string_view bytes) {
-  const Reply reply =
-      channel_->request("M" + hex(address) + "," + hex(bytes.size()) + ":" + hexBytes(bytes));
+  const Reply reply = channel_->request(std::string("M") + hex(address) + "," + hex(bytes.size()) +
+                                        ":" + hexBytes(bytes));
   if (!reply.ok()) return reply.error;
   if (reply.payload == "OK") return {};
   if (std::string error = errorOf(reply.payload); !error.empty()) return error;

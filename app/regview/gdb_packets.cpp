@@ -115,7 +115,7 @@ std::optional<Event> PacketParser::step(char c) {
     case State::Skipping:
       if (c == '$') start();
       if (c == '#') {
-        digits_ = "#";  // marks the checksum of a packet already given up
+        digits_.assign(1, '#');  // marks the checksum of a packet already given up
         state_ = State::Checksum;
       }
       return std::nullopt;
