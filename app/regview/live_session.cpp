@@ -7,6 +7,7 @@
 #include "cli.hpp"
 #include "device_map.hpp"
 #include "json.hpp"
+#include "little_endian.hpp"
 #include "read_plan.hpp"
 
 namespace regview {
@@ -66,21 +67,6 @@ void writeReading(Output& out, Map& map, const Reading& reading, bool json) {
     out.write(std::string(reg.path) + " at " + addressText(reg.address) +
               "\nNot read: " + reading.notRead + "\n\n");
   }
-}
-
-std::string littleEndian(std::uint64_t value,  // NOLINT(bugprone-easily-swappable-parameters)
-                         unsigned bytes) {
-  std::string text;
-  for (unsigned i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFFU);
-  return text;
-}
-
-std::uint64_t fromLittleEndian(std::string_view bytes) noexcept {
-  std::uint64_t value = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) {
-    value = value << 8U | static_cast<unsigned char>(bytes[i]);
-  }
-  return value;
 }
 
 void Session::fail(std::string_view doing, const std::string& error) const {

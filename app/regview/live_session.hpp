@@ -39,11 +39,6 @@ class Map;
 //   Not read: the register is write-only
 void writeReading(Output& out, Map& map, const Reading& reading, bool json);
 
-// `value` as the `bytes` bytes of memory that hold it on a little-endian
-// target, least significant first; and back.
-std::string littleEndian(std::uint64_t value, unsigned bytes);
-std::uint64_t fromLittleEndian(std::string_view bytes) noexcept;
-
 class Session {
  public:
   // `name` is the server as given (HOST:PORT), for the messages.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "little_endian.hpp"
 #include "number.hpp"
 #include "operands.hpp"
 
@@ -104,10 +105,8 @@ std::string decodeMemory(Map& map, Output& out, const MemoryLine& memory, bool j
         if (partial == nullptr) partial = reg;
         continue;
       }
-      std::uint64_t word = 0;
-      for (std::size_t i = bytes; i-- > 0;) {
-        word = word << 8U | static_cast<unsigned char>(memory.bytes[offset + i]);
-      }
+      const std::uint64_t word =
+          fromLittleEndian(std::string_view(memory.bytes).substr(offset, bytes));
       writeReport(out, map, *reg, word, json);
       any = true;
     }
