@@ -95,7 +95,9 @@ class Qemu {
     while (::stat((dir_ + "/uart0.txt").c_str(), &info) != 0 ||
            static_cast<std::size_t>(info.st_size) < transcript) {
       if (std::chrono::steady_clock::now() > until) {
-        throw std::runtime_error("the firmware did not send its transcript: " + fileText(log));
+        const std::string said = fileText(log);
+        clear();  // no destructor runs after a constructor that throws
+        throw std::runtime_error("the firmware did not send its transcript; QEMU said: " + said);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds{20});
     }
@@ -104,11 +106,7 @@ class Qemu {
   Qemu& operator=(const Qemu&) = delete;
   Qemu(Qemu&&) = delete;
   Qemu& operator=(Qemu&&) = delete;
-  ~Qemu() {
-    kill();
-    for (const char* name : {"/uart0.txt", "/qemu.log"}) ::unlink((dir_ + name).c_str());
-    ::rmdir(dir_.c_str());
-  }
+  ~Qemu() { clear(); }
 
   [[nodiscard]] const std::string& server() const noexcept { return server_; }
   [[nodiscard]] bool running() const {
@@ -124,6 +122,13 @@ class Qemu {
   }
 
  private:
+  // QEMU killed, its files removed.
+  void clear() {
+    kill();
+    for (const char* name : {"/uart0.txt", "/qemu.log"}) ::unlink((dir_ + name).c_str());
+    ::rmdir(dir_.c_str());
+  }
+
   int listener_ = -1;
   pid_t pid_ = -1;
   std::string server_;
