@@ -63,6 +63,7 @@ function(bit_manip_pc_file library libdir out)
     list(APPEND requires ${uses})
   endif()
   list(JOIN requires ", " BIT_MANIP_PC_REQUIRES)
+  get_target_property(BIT_MANIP_PC_SUMMARY bit_manip_${library} BIT_MANIP_SUMMARY)
   configure_file(cmake/bit-manip-library.pc.in "${out}" @ONLY)
 endfunction()
 

@@ -282,11 +282,11 @@ TEST(RegmapLoad, FlawsOfRealFilesLoadAndAreNoted) {
   };
   const std::vector<Expected> expected{
       {S::Warning, 10, "reset value 0x12345 is wider than its 16 bits; read as 0x2345"},
-      {S::Error, 17, "fields 'LOW' and 'OVER' of register 'R' share bits"},
-      {S::Error, 18, "field 'PAST' (bits 12 to 19) lies past its 16-bit register 'R'"},
+      {S::Error, 17, "fields 'LOW' and 'OVER' of register 'P.R' share bits"},
+      {S::Error, 18, "field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'"},
       {S::Warning, 19,
        "<access> 'read-writeonce' is not a word of the format; read as 'read-writeOnce'"},
-      {S::Error, 19, "register 'R' has two fields named 'LOW'"},
+      {S::Error, 19, "register 'P.R' has two fields named 'LOW'"},
       {S::Error, 22, "register path 'P.R' is given twice (also on line 10)"},
       {S::Error, 23, "<access> 'sometimes' is not a word of the format; ignored"},
   };
@@ -392,10 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith(
                     "<register><name>R</name>\n<addressOffset>0xZZ</addressOffset></register>\n"),
                 9, "<addressOffset> '0xZZ' is not a number"},
-        BadCase{"SizeOf24",
-                deviceWith("<register><name>R</name><addressOffset>0</addressOffset>\n<size>24</"
+        BadCase{"SizeOf65",
+                deviceWith("<register><name>R</name><addressOffset>0</addressOffset>\n<size>65</"
                            "size></register>\n"),
-                9, "<size> 24: a register is 8, 16, 32 or 64 bits"},
+                9, "<size> 65 is larger than 64"},
+        BadCase{"SizeOf0",
+                deviceWith("<register><name>R</name><addressOffset>0</addressOffset>\n<size>0</"
+                           "size></register>\n"),
+                9, "<size> 0: a register has at least one bit"},
         BadCase{"ElementsTooDeep", "<device>\n" + nested("<x>", "</x>", 70, "") + "</device>", 2,
                 "elements are nested more than 64 deep"},
         BadCase{"ClustersTooDeep",

@@ -57,6 +57,8 @@ std::vector<Case> cases() {
   const std::string demo = svdFile("regview.svd");
   const std::string forms = svdFile("forms.svd");
   const std::string flaws = svdFile("flaws.svd");
+  const std::string values = svdFile("values.svd");
+  const std::string terminal = svdFile("terminal.svd");
 
   // The reports of tests/svd/regview.svd that several cases give, worked
   // out from the file: fields most significant first, a field of up to
@@ -333,7 +335,7 @@ std::vector<Case> cases() {
        "byte1: 0xA4 -> 0xA8\n"
        "byte2: 0x00 -> 0x01\n"
        "SPEED: 0x0 -> 0x1\n"
-       "MODE1: 1 -> 2\n",
+       "MODE1: 1 (Output) -> 2 (Alternate)\n",
        "",
        1},
       {"DiffWordTooWide",
@@ -372,7 +374,7 @@ std::vector<Case> cases() {
        "",
        "SPLIT    bits 4-5    width 2   mask 0x00000030  byte1 bits 4-5  read-write; write 1=Start "
        "2=Stop; read 0=Idle 1=Running\n"
-       "PATTERN  bits 0-3    width 4   mask 0x0000000F  byte1 bits 0-3  read-write; 5=Exact "
+       "PATTERN  bits 0-3    width 4   mask 0x0000000F  byte1 bits 0-3  read-write; 0x5=Exact "
        "#11xx=HighPair #0xx0=EvenLow other=Other\n",
        "",
        0},
@@ -429,7 +431,13 @@ std::vector<Case> cases() {
        "TIM.CH[1].CNT  0x40010014  32  read-write      0x00000000\n",
        "",
        0},
-      {"ListNoMatch", {"--svd", demo, "--list", "TIM.CH1*"}, "", "", "", 0},
+      {"ListNoMatch",
+       {"--svd", demo, "--list", "TIM.CH1*"},
+       "",
+       "",
+       "regview: 'TIM.CH1*': no register of " + demo +
+           " matches; regview --svd FILE --list gives them all\n",
+       1},
       {"ListTakesOnePattern",
        {"--svd", demo, "--list", "UART0.*", "TIM.*"},
        "",
@@ -449,17 +457,148 @@ std::vector<Case> cases() {
        {"--svd", flaws, "--check"},
        "",
        flaws +
-           ":10: warning: register 'R': reset value 0x12345 is wider than its 16 bits; read as "
+           ":10: warning: register 'P.R': reset value 0x12345 is wider than its 16 bits; read as "
            "0x2345\n" +
-           flaws + ":17: error: fields 'LOW' and 'OVER' of register 'R' share bits\n" + flaws +
-           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'R'\n" + flaws +
+           flaws + ":17: error: fields 'LOW' and 'OVER' of register 'P.R' share bits\n" + flaws +
+           ":18: error: field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'\n" +
+           flaws +
            ":19: warning: <access> 'read-writeonce' is not a word of the format; read as "
            "'read-writeOnce'\n" +
-           flaws + ":19: error: register 'R' has two fields named 'LOW'\n" + flaws +
+           flaws + ":19: error: register 'P.R' has two fields named 'LOW'\n" + flaws +
            ":22: error: register path 'P.R' is given twice (also on line 10)\n" + flaws +
            ":23: error: <access> 'sometimes' is not a word of the format; ignored\n",
        "",
        1},
+      // An error, then warnings: still exit 1.
+      {"CheckErrorBeforeWarnings",
+       {"--svd", values, "--check"},
+       "",
+       values +
+           ":29: error: fields 'FUNCSEL' and 'OVER' of register 'P0.PIN_CNF[%s]' share bits\n" +
+           values +
+           ":36: warning: field 'P0.PIN_CNF[%s].PULL': value 'Big' (5) is wider than its 2 bits\n" +
+           values +
+           ":36: warning: field 'P0.PIN_CNF[%s].PULL': 'Down' and 'Pulldown' name the same value "
+           "1\n",
+       "",
+       1},
+
+      // What a new user types: a peripheral to list, a path in another
+      // case, an element without brackets, the start of a value's name.
+      {"ListOfAPeripheral",
+       {"--svd", values, "--list", "p0"},
+       "",
+       [] {
+         std::string lines;
+         for (unsigned i = 0; i < 16; ++i) {
+           std::array<char, 80> line{};
+           std::snprintf(line.data(), line.size(),
+                         "%-14s  0x%08X  32  read-write      0x00000000\n",
+                         ("P0.PIN_CNF[" + std::to_string(i) + "]").c_str(), 0x50000700U + 4 * i);
+           lines += line.data();
+         }
+         return lines + "P0.TASKS        0x50000000  32  write-only      0x00000000\n";
+       }(),
+       "",
+       0},
+      {"ListOfAnArrayByItsName",
+       {"--svd", values, "--list", "P0.PIN_CNF[1*"},
+       "",
+       "P0.PIN_CNF[1]   0x50000704  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[10]  0x50000728  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[11]  0x5000072C  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[12]  0x50000730  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[13]  0x50000734  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[14]  0x50000738  32  read-write      0x00000000\n"
+       "P0.PIN_CNF[15]  0x5000073C  32  read-write      0x00000000\n",
+       "",
+       0},
+      {"PathInAnotherCase",
+       {"--svd", values, "p0.tasks", "START=Trigger"},
+       "",
+       "P0.TASKS at 0x50000000\nWord: 0x00000001\nBytes: 0x01 0x00 0x00 0x00\nTASKS:\n"
+       "  START [0:0]: 1 (Trigger)\n\n",
+       "",
+       0},
+      {"ElementWithoutBrackets",
+       {"--svd", values, "P0.PIN_CNF13"},
+       "",
+       "",
+       "regview: 'P0.PIN_CNF13': " + values +
+           " has no register of that path; did you mean 'P0.PIN_CNF[13]'?\n" + th,
+       2},
+      {"StartOfAValueName",
+       {"--svd", values, "P0.PIN_CNF[1]", "FUNCSEL=sio"},
+       "",
+       "",
+       "regview: 'FUNCSEL=sio': the value 'sio' is not a number nor a name of a value of "
+       "FUNCSEL; did you mean 'sio_25'?\n" +
+           th,
+       2},
+      {"ValueNameWiderThanItsField",
+       {"--svd", values, "P0.PIN_CNF[1]", "PULL=Big"},
+       "",
+       "",
+       "regview: 'PULL=Big': the value is too wide: PULL is 2 bits, 0 to 3\n" + th,
+       2},
+      {"DiffNamesBothSides",
+       {"--svd", values, "--diff", "P0.PIN_CNF[1]", "0x1F", "0x105"},
+       "",
+       "word: 0x0000001F -> 0x00000105\nbyte1: 0x1F -> 0x05\nbyte2: 0x00 -> 0x01\n"
+       "PULL: 0 -> 1 (Down|Pulldown)\nFUNCSEL: 0x1F (null) -> 0x05 (sio_25)\nOVER: 1 -> 0\n",
+       "",
+       1},
+      {"FieldsWithAnExtraOperand",
+       {"--svd", values, "--fields", "P0.TASKS", "1"},
+       "",
+       "",
+       "regview: '1': --fields takes the PATH of one register and nothing after it\n" + th,
+       2},
+
+      // Text from the file that a terminal would act on reaches it escaped.
+      {"TerminalControlsInAListing",
+       {"--svd", terminal, "--list"},
+       "",
+       "P.R\\u202EX  0x00000100  32  read-write      0x00000000\n",
+       "",
+       0},
+      {"TerminalControlsInFields",
+       {"--svd", terminal, "--fields", "P.R\u202EX"},
+       "",
+       "F\\u009B2J  bits 0-1    width 2   mask 0x00000003  byte1 bits 0-1  read-write; "
+       "1=V\\u202E1\n    clears\\u009B2Jthe screen\n",
+       "",
+       0},
+      {"TerminalControlsInAReport",
+       {"--svd", terminal, "--describe", "P.R\u202EX", "1"},
+       "",
+       "P.R\\u202EX at 0x00000100\nWord: 0x00000001\nBytes: 0x01 0x00 0x00 0x00\nR\\u202EX:\n"
+       "  F\\u009B2J [1:0]: 1 (V\\u202E1)\n\nDescription: turned\\u202Earound\n"
+       "  F\\u009B2J: clears\\u009B2Jthe screen\n\n",
+       "",
+       0},
+      {"TerminalControlsInCheck",
+       {"--svd", terminal, "--check"},
+       "",
+       terminal + ":12: warning: register 'P.R\\u202EX': reset value 0x100000000 is wider than "
+                  "its 32 bits; read as 0x0\n",
+       "",
+       0},
+      {"TerminalControlsInJson",
+       {"--svd", terminal, "--json", "P.R\u202EX", "1"},
+       "",
+       "{\"register\": \"P.R\\u202eX\", \"address\": 256, \"size\": 32, \"value\": 1, "
+       "\"fields\": [{\"name\": \"F\\u009b2J\", \"lsb\": 0, \"width\": 2, \"value\": 1, "
+       "\"enum\": \"V\\u202e1\"}]}\n",
+       "",
+       0},
+      {"TerminalControlsInASuggestion",
+       {"--svd", terminal, "P.R\u202EY"},
+       "",
+       "",
+       R"(regview: 'P.R\xE2\x80\xAEY': )" + terminal +
+           R"( has no register of that path; did you mean 'P.R\xE2\x80\xAEX'?)" + "\n" + th,
+       2},
       // A field written past its register keeps the word within it.
       {"FieldPastTheRegister",
        {"--svd", flaws, "P.R", "PAST=0xFF"},
@@ -595,18 +734,85 @@ std::vector<Case> cases() {
 
       // Bad command lines.
       {"ListNeedsSvd", {"--list"}, "", "", "regview: --list needs --svd FILE\n" + th, 2},
-      {"JsonWithList",
-       {"--json", "--list"},
+      {"JsonWithEmitCpp",
+       {"--svd", demo, "--json", "--emit-cpp"},
        "",
        "",
-       "regview: --json goes with reports, not with --list\n" + th,
+       "regview: --json goes with reports, --list, --fields, --diff and --check, not with "
+       "--emit-cpp\n" +
+           th,
        2},
       {"JsonWithFields",
        {"--svd", demo, "--json", "--fields", "GPIOA.MODER"},
        "",
+       "{\"field\": \"SPEED\", \"lsb\": 8, \"width\": 4, \"mask\": 3840, \"access\": "
+       "\"read-only\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": []}\n"
+       "{\"field\": \"MODE1\", \"lsb\": 2, \"width\": 2, \"mask\": 12, \"access\": "
+       "\"read-write\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": "
+       "[{\"name\": \"Input\", \"value\": 0, \"usage\": \"read-write\"}, {\"name\": \"Output\", "
+       "\"value\": 1, \"usage\": \"read-write\"}, {\"name\": \"Alternate\", \"value\": 2, "
+       "\"usage\": \"read-write\"}, {\"name\": \"Analog\", \"value\": 3, \"usage\": "
+       "\"read-write\"}]}\n"
+       "{\"field\": \"MODE0\", \"lsb\": 0, \"width\": 2, \"mask\": 3, \"access\": "
+       "\"read-write\", \"writeEffect\": \"modify\", \"description\": \"\", \"values\": "
+       "[{\"name\": \"Input\", \"value\": 0, \"usage\": \"read-write\"}, {\"name\": \"Output\", "
+       "\"value\": 1, \"usage\": \"read-write\"}, {\"name\": \"Alternate\", \"value\": 2, "
+       "\"usage\": \"read-write\"}, {\"name\": \"Analog\", \"value\": 3, \"usage\": "
+       "\"read-write\"}]}\n",
        "",
-       "regview: --json goes with reports, not with --fields\n" + th,
-       2},
+       0},
+      // JSON Lines of --list (letters in either case), --diff and --check.
+      {"JsonWithList",
+       {"--svd", demo, "--json", "--list", "gpioa.*"},
+       "",
+       "{\"register\": \"GPIOA.MODER\", \"address\": 1207959552, \"size\": 32, \"access\": "
+       "\"read-write\", \"reset\": 164}\n",
+       "",
+       0},
+      {"JsonWithDiff",
+       {"--svd", demo, "--json", "--diff", "GPIOA.MODER", "0xA4", "0x1A8"},
+       "",
+       "{\"view\": \"word\", \"from\": 164, \"to\": 424, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte1\", \"from\": 164, \"to\": 168, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte2\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"SPEED\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"MODE1\", \"from\": 1, \"to\": 2, \"fromName\": \"Output\", \"toName\": "
+       "\"Alternate\"}\n",
+       "",
+       1},
+      {"JsonWithCheck",
+       {"--svd", flaws, "--json", "--check"},
+       "",
+       [&] {
+         std::string lines;
+         for (const auto& [line, severity, message] :
+              std::initializer_list<std::tuple<int, std::string_view, std::string_view>>{
+                  {10, "warning",
+                   "register 'P.R': reset value 0x12345 is wider than its 16 bits; read as 0x2345"},
+                  {17, "error", "fields 'LOW' and 'OVER' of register 'P.R' share bits"},
+                  {18, "error", "field 'PAST' (bits 12 to 19) lies past its 16-bit register 'P.R'"},
+                  {19, "warning",
+                   "<access> 'read-writeonce' is not a word of the format; read as "
+                   "'read-writeOnce'"},
+                  {19, "error", "register 'P.R' has two fields named 'LOW'"},
+                  {22, "error", "register path 'P.R' is given twice (also on line 10)"},
+                  {23, "error", "<access> 'sometimes' is not a word of the format; ignored"}}) {
+           lines += cat({R"({"file": ")", flaws, R"(", "line": )", std::to_string(line),
+                         R"(, "severity": ")", severity, R"(", "message": ")", message, "\"}\n"});
+         }
+         return lines;
+       }(),
+       "",
+       1},
+      {"JsonWithConfigDiff",
+       {"--json", "--diff", "0", "1"},
+       "",
+       "{\"view\": \"word\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"byte1\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": null}\n"
+       "{\"view\": \"Reserved\", \"from\": 0, \"to\": 1, \"fromName\": null, \"toName\": "
+       "null}\n",
+       "",
+       1},
       {"SvdWithoutFile", {"--svd"}, "", "", "regview: option '--svd' needs a FILE\n" + th, 2},
       {"SvdTwice",
        {"--svd", demo, "--svd", demo, "--list"},
@@ -632,7 +838,7 @@ std::vector<Case> cases() {
        {"--svd", dir, "GPIOA.MODER"},
        "",
        "",
-       "regview: " + dir + ": read error: Is a directory\n",
+       "regview: " + dir + ": not a regular file\n",
        2},
   };
 }
@@ -719,11 +925,11 @@ INSTANTIATE_TEST_SUITE_P(
                 deviceWith("<register derivedFrom=\"NOPE\"><name>S</name></register>\n"),
                 {"P.S"},
                 "8: register 'S' is derived from 'NOPE', which names no register"},
-        BadFile{"SizeOf24",
+        BadFile{"SizeOf65",
                 deviceWith("<register><name>R</name><addressOffset>0</addressOffset>\n"
-                           "<size>24</size></register>\n"),
+                           "<size>65</size></register>\n"),
                 {"--json", "P.R"},
-                "9: <size> 24: a register is 8, 16, 32 or 64 bits"}),
+                "9: <size> 65 is larger than 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number as "0x" and `digits` hex digits, upper or lower case.

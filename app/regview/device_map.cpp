@@ -8,9 +8,40 @@
 #include "cli.hpp"
 #include "json.hpp"
 #include "operands.hpp"
+#include "regmap/display.hpp"
 #include "regmap/load.hpp"
 
 namespace regview {
+
+namespace {
+
+constexpr char lower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The descriptions of a register and its fields, after its report.
+std::string descriptions(const regmap::RegisterReport& report) {
+  std::string text;
+  const regmap::Register& reg = report.reg();
+  if (!reg.description.empty()) {
+    text += "Description: ";
+    regmap::appendDisplayed(text, reg.description);
+    text += '\n';
+  }
+  for (std::size_t i = 0; i < report.fields().size(); ++i) {
+    const std::string_view about = report.fields()[i]->description;
+    if (about.empty()) continue;
+    text += "  ";
+    text += report.fieldName(i);
+    text += ": ";
+    regmap::appendDisplayed(text, about);
+    text += '\n';
+  }
+  if (!text.empty()) text += '\n';  // as a report ends
+  return text;
+}
+
+}  // namespace
 
 std::string hexWord(std::uint64_t value, unsigned digits) {
   std::array<char, 20> text{};
@@ -28,7 +59,7 @@ bool globMatch(std::string_view pattern, std::string_view text) {
   std::size_t star = std::string_view::npos;  // the last '*' seen, and where it began to match
   std::size_t from = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -55,11 +86,32 @@ std::string Map::fieldsCommand(const regmap::Register& reg) const {
   return "regview --svd " + printable(file_) + " --fields " + std::string(reg.path);
 }
 
-const regmap::Register* Map::find(std::string_view path, std::string& error) const {
+const regmap::Register* Map::find(std::string_view path, std::string& error) {
   if (const regmap::Register* reg = device_.find(path)) return reg;
+  // The same path in another case; or, without its brackets, an
+  // element's (PIN_CNF13 for PIN_CNF[13]), which is suggested.
+  const std::string key = folded(path);
+  if (folded_.empty()) {
+    for (const regmap::Register& r : device_.registers()) folded_.emplace_back(folded(r.path), &r);
+    std::ranges::stable_sort(folded_, {}, &std::pair<std::string, const regmap::Register*>::first);
+  }
+  auto same = std::ranges::lower_bound(folded_, key, {},
+                                       &std::pair<std::string, const regmap::Register*>::first);
+  const regmap::Register* alike = nullptr;
+  std::size_t equalIgnoringCase = 0;
+  for (auto it = same; it != folded_.end() && it->first == key; ++it) {
+    if (alike == nullptr) alike = it->second;
+    if (it->second->path.size() == path.size()) {
+      ++equalIgnoringCase;
+      if (equalIgnoringCase == 1) alike = it->second;
+    }
+  }
+  if (equalIgnoringCase == 1) return alike;
   const auto registers = device_.registers();
-  const std::string_view near = nearestAmong(
-      path, registers.size(), [&registers](std::size_t i) { return registers[i].path; });
+  const std::string_view near =
+      alike != nullptr ? alike->path
+                       : nearestAmong(path, registers.size(),
+                                      [&registers](std::size_t i) { return registers[i].path; });
   error = quoted(path) + ": " + printable(file_) + " has no register of that path";
   // A peripheral's or a cluster's path: the pattern that lists what it holds.
   const std::string inside = std::string(path) + ".";
@@ -70,11 +122,19 @@ const regmap::Register* Map::find(std::string_view path, std::string& error) con
     return nullptr;
   }
   error += near.empty() ? "; regview --svd FILE --list gives them"
-                        : "; did you mean '" + std::string(near) + "'?";
+                        : "; did you mean '" + printable(near) + "'?";
   return nullptr;
 }
 
-std::optional<Map> loadMap(const std::string& file, bool descriptions) {
+std::string Map::folded(std::string_view path) {
+  std::string key;
+  for (const char c : path) {
+    if (c != '[' && c != ']') key += lower(c);
+  }
+  return key;
+}
+
+std::optional<regmap::Device> loadDevice(const std::string& file, bool descriptions) {
   regmap::Loaded loaded = regmap::loadSvdFile(file, {.descriptions = descriptions});
   if (!loaded) {
     const regmap::LoadError& e = loaded.error();
@@ -83,7 +143,7 @@ std::optional<Map> loadMap(const std::string& file, bool descriptions) {
     warn(printable(file) + line + ": " + e.message);
     return std::nullopt;
   }
-  return std::optional<Map>(std::in_place, file, std::move(loaded).device());
+  return std::move(loaded).device();
 }
 
 void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word,
@@ -91,11 +151,13 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
   const regmap::RegisterReport& report = map.report(reg);
   if (json) {
     std::string text;
-    json::appendReport(
-        text, {reg.path, reg.address, reg.size, word}, report.fields().size(), [&](std::size_t i) {
-          const regmap::Field& f = *report.fields()[i];
-          return json::Field{f.name, f.lsb, f.width, f.extract(word), report.valueName(i, word)};
-        });
+    std::string name;  // the one json::Field points to, while it is written
+    json::appendReport(text, {reg.path, reg.address, reg.size, word}, report.fields().size(),
+                       [&](std::size_t i) {
+                         const regmap::Field& f = *report.fields()[i];
+                         name = report.fileValueName(i, word);
+                         return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
+                       });
     out.write(text);
   } else if (report.capacity() <= Output::capacity) {
     out.commit(report.write(word, out.reserve(report.capacity())));
@@ -103,6 +165,7 @@ void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64
     std::vector<char> text(report.capacity());
     out.write({text.data(), report.write(word, text)});
   }
+  if (map.describe() && !json) out.write(descriptions(report));
 }
 
 }  // namespace regview

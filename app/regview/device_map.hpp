@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "output.hpp"
@@ -25,12 +26,19 @@ std::string addressText(std::uint64_t address);
 // `*` for any run of characters, `?` for any one, every other character
 // for itself: paths hold brackets (DMA.CH[2].CTRL), which stand for
 // themselves, so that DMA.CH[2].* is the registers of that element.
+// Letters match in either case, as paths do.
 bool globMatch(std::string_view pattern, std::string_view text);
 
 class Map {
  public:
-  Map(std::string file, regmap::Device device)
-      : file_{std::move(file)}, device_{std::move(device)}, reports_(device_.registers().size()) {}
+  Map(std::string file, regmap::Device device, bool describe)
+      : file_{std::move(file)},
+        device_{std::move(device)},
+        reports_(device_.registers().size()),
+        describe_{describe} {}
+
+  // Whether reports are followed by the descriptions of the register and its fields.
+  [[nodiscard]] bool describe() const noexcept { return describe_; }
 
   [[nodiscard]] const regmap::Device& device() const noexcept { return device_; }
   [[nodiscard]] const std::string& file() const noexcept { return file_; }
@@ -42,17 +50,22 @@ class Map {
 
   // The register at `path`, or an error that names the path and the
   // nearest one there is.
-  const regmap::Register* find(std::string_view path, std::string& error) const;
+  const regmap::Register* find(std::string_view path, std::string& error);
 
  private:
+  // A path in lower case and without brackets.
+  static std::string folded(std::string_view path);
+
   std::string file_;
   regmap::Device device_;
   std::vector<std::unique_ptr<regmap::RegisterReport>> reports_;
+  bool describe_ = false;
+  std::vector<std::pair<std::string, const regmap::Register*>> folded_;  // made at the first miss
 };
 
 // Loads `file`, with the descriptions if asked; nothing, with the error
 // on standard error, if it does not load.
-std::optional<Map> loadMap(const std::string& file, bool descriptions);
+std::optional<regmap::Device> loadDevice(const std::string& file, bool descriptions);
 
 // Writes the report of `word` in `reg`, as text or as JSON.
 void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word, bool json);

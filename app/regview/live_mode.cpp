@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -177,6 +178,32 @@ void writeDump(Output& out, const std::vector<Reading>& readings) {
   }
 }
 
+// Reads the selection and prints it, as reports or as a dump, or watches it.
+int read(Map& map, const LiveRequest& request, const gdb::Endpoint& endpoint, Output& out) {
+  std::string error;
+  std::vector<const regmap::Register*> selected;
+  if (!selectRegisters(map, request.operands, selected, error)) return usageError(error);
+  const ReadPolicy policy(map.device(), request.readEffects);
+  std::vector<Reading> readings;
+  readings.reserve(selected.size());
+  for (const regmap::Register* reg : selected)
+    readings.push_back({reg, policy.whyNotRead(*reg), 0});
+
+  const HeldSignals held;
+  Session session(request.server, request.timeout);
+  if (!session.open(endpoint) || !session.read(readings, request.oneByOne)) {
+    return session.close(kTrouble);
+  }
+  if (request.watch) return watchReadings(session, map, readings, request, out);
+  const int status = session.close(0);  // the target runs on before the reports are written
+  if (request.dump) {
+    writeDump(out, readings);
+  } else {
+    for (const Reading& r : readings) writeReading(out, map, r, request.json);
+  }
+  return finish(out, status);
+}
+
 }  // namespace
 
 std::optional<std::chrono::milliseconds> parseSeconds(std::string_view option,
@@ -221,32 +248,18 @@ int runLive(const LiveRequest& request, Output& out) {
     }
   }
 
-  std::optional<Map> loaded = loadMap(request.file, false);
-  if (!loaded) return kUsage;
-  Map& map = *loaded;
-  if (request.write) return write(map, request, endpoint, out);
-
-  std::vector<const regmap::Register*> selected;
-  if (!selectRegisters(map, request.operands, selected, error)) return usageError(error);
-  const ReadPolicy policy(map.device(), request.readEffects);
-  std::vector<Reading> readings;
-  readings.reserve(selected.size());
-  for (const regmap::Register* reg : selected)
-    readings.push_back({reg, policy.whyNotRead(*reg), 0});
-
-  const HeldSignals held;
-  Session session(request.server, request.timeout);
-  if (!session.open(endpoint) || !session.read(readings, request.oneByOne)) {
-    return session.close(kTrouble);
+  std::optional<regmap::Device> device = loadDevice(request.file, request.describe);
+  if (!device) return kUsage;
+  // A register's report can take much memory (its fields' value names):
+  // memory that cannot be had ends the run with a message, not an abort.
+  try {
+    Map map(request.file, std::move(*device), request.describe);
+    return request.write ? write(map, request, endpoint, out) : read(map, request, endpoint, out);
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    warn(printable(request.file) + ": out of memory");
   }
-  if (request.watch) return watchReadings(session, map, readings, request, out);
-  const int status = session.close(0);  // the target runs on before the reports are written
-  if (request.dump) {
-    writeDump(out, readings);
-  } else {
-    for (const Reading& r : readings) writeReading(out, map, r, request.json);
-  }
-  return finish(out, status);
+  return kUsage;
 }
 
 }  // namespace regview

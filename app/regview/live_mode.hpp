@@ -24,6 +24,7 @@ struct LiveRequest {
   std::string file;
   std::string server;  // HOST:PORT
   bool json = false;
+  bool describe = false;  // the descriptions of a register and its fields after its report
   bool dump = false;
   bool write = false;
   bool oneByOne = false;     // one register per read

@@ -45,7 +45,7 @@ std::string actionText(regmap::ReadAction action) {
 
 }  // namespace
 
-bool selectRegisters(const Map& map, std::span<char* const> operands,
+bool selectRegisters(Map& map, std::span<char* const> operands,
                      std::vector<const regmap::Register*>& selected, std::string& error) {
   const auto registers = map.device().registers();
   std::vector<bool> taken(registers.size());
@@ -64,23 +64,25 @@ bool selectRegisters(const Map& map, std::span<char* const> operands,
       take(*reg);
       continue;
     }
-    const std::string inside = std::string(operand) + ".";
-    const bool glob = operand.find_first_of("*?") != std::string_view::npos;
+    // As --list matches: the path in any case, or what is in the
+    // peripheral or cluster it names; a GLOB, the same for each match.
+    const std::string inside = std::string(operand) + ".*";
     bool any = false;
     for (const regmap::Register& reg : registers) {
-      if (glob ? globMatch(operand, reg.path) : reg.path.starts_with(inside)) {
+      if (globMatch(operand, reg.path) || globMatch(inside, reg.path)) {
         take(reg);
         any = true;
       }
     }
     if (any) continue;
-    if (glob) {
+    if (operand.find_first_of("*?") != std::string_view::npos) {
       error = quoted(operand) + ": no register of " + printable(map.file()) +
               " has a path that matches it; regview --svd FILE --list gives them";
-    } else {
-      map.find(operand, error);
+      return false;
     }
-    return false;
+    const regmap::Register* reg = map.find(operand, error);
+    if (reg == nullptr) return false;
+    take(*reg);
   }
   return true;
 }

@@ -15,9 +15,10 @@ namespace regview {
 
 // The registers that `operands` name, in their order and each once: a
 // register's PATH, a peripheral's or a cluster's path (every register in
-// it), or a GLOB of paths with * and ?; every register of the device when
+// it), or a GLOB of paths with * and ? (and what is in each match), letters
+// in either case as --list takes them; every register of the device when
 // there are none. False, with an error, for an operand that names none.
-bool selectRegisters(const Map& map, std::span<char* const> operands,
+bool selectRegisters(Map& map, std::span<char* const> operands,
                      std::vector<const regmap::Register*>& selected, std::string& error);
 
 // SVD's word for a readAction: "clear", "set", "modify", "modifyExternal".

@@ -91,14 +91,20 @@ constexpr std::string_view kHelp =
     "                  'name: old -> new'; exit 0 if none differ, 1 if any\n"
     "                  do, 2 for trouble\n"
     "      --fields    list every field: bits, width, mask and bytes (with\n"
-    "                  --svd: its access and its values too)\n"
-    "      --json      print each report as one JSON object on a line\n"
+    "                  --svd: its access, its values and its description too)\n"
+    "      --json      print JSON Lines, one object per line: each report, and\n"
+    "                  with --list a register, with --fields a field, with\n"
+    "                  --diff a view that differs, with --check a flaw\n"
+    "      --describe  with --svd, after each report: the descriptions of the\n"
+    "                  register and its fields\n"
     "      --svd FILE  the registers of the device that FILE describes\n"
     "      --list      with --svd: each register whose path matches PATTERN\n"
-    "                  (* any run, ? any character; default all): path,\n"
-    "                  address, size, access and reset value\n"
-    "      --check     with --svd: list the file's flaws, as FILE:LINE: warning:\n"
-    "                  or error:; exit 1 if there is an error\n"
+    "                  (* any run, ? any character, letters in either case;\n"
+    "                  default all) or that is in the peripheral or cluster\n"
+    "                  it names: path, address, size, access and reset value;\n"
+    "                  exit 1 if none matches\n"
+    "      --check     with --svd: list the file's flaws, as FILE:LINE: warning:,\n"
+    "                  note: or error:; exit 1 if there is an error\n"
     "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
     "                  PERIPHERALs (default all) for the register library\n"
     "      --gdb HOST:PORT  with --svd: read the registers from the GDB server there\n"
@@ -223,7 +229,7 @@ int compose(Output& out, std::span<char*> operands, bool json) {
   return finish(out, 0);
 }
 
-int diff(Output& out, std::span<char*> operands) {
+int diff(Output& out, std::span<char*> operands, bool json) {
   if (operands.size() != 2) return usageError("--diff needs two WORDs");
   std::array<Reg, 2> words{};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -238,7 +244,9 @@ int diff(Output& out, std::span<char*> operands) {
     if (!set.add(operand)) return usageError(regview::describe(set.error()));
     words[i] = set.value();
   }
-  const std::string text = regview::differences(words[0], words[1]);
+  const std::string text =
+      json ? regview::differencesJson(regview::ConfigViews{}, words[0], words[1])
+           : regview::differences(words[0], words[1]);
   out.write(text);
   return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }
@@ -259,9 +267,9 @@ int badOption(std::span<char*> args) {
   return usageError(text);
 }
 
-int fields(Output& out, std::span<char*> operands) {
+int fields(Output& out, std::span<char*> operands, bool json) {
   if (!operands.empty()) return usageError("--fields takes no operands");
-  out.write(regview::fieldsListing());
+  out.write(json ? regview::fieldsJson(regview::ConfigViews{}) : regview::fieldsListing());
   return finish(out, 0);
 }
 
@@ -271,6 +279,7 @@ struct Options {
   std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
   std::string_view modeName;
   bool json = false;
+  bool describe = false;
   std::optional<std::string> gdb;
   regview::LiveRequest live;    // --gdb's options
   std::string_view liveOption;  // the first of them given
@@ -293,7 +302,7 @@ int liveOption(int c, const char* arg, Options& options) {
       if (options.gdb) return usageError("--gdb is given twice");
       options.gdb = arg;
       return 0;
-    case 'D': return given(live.dump, "--dump");
+    case 'u': return given(live.dump, "--dump");
     case 'W': return given(live.write, "--write");
     case '1': return given(live.oneByOne, "--one-by-one");
     case 'r': return given(live.readEffects, "--read-effects");
@@ -313,8 +322,12 @@ int liveOption(int c, const char* arg, Options& options) {
 // What the options ask for, or a bad command line's status.
 int run(const Options& options, Output& out, std::span<char*> operands) {
   using regview::MapMode;
-  if (options.json && options.mode) {
-    return usageError("--json goes with reports, not with " + std::string(options.modeName));
+  if (options.json && options.mode == MapMode::EmitCpp) {
+    return usageError("--json goes with reports, --list, --fields, --diff and --check, not with " +
+                      std::string(options.modeName));
+  }
+  if (options.describe && (!options.svd || options.mode)) {
+    return usageError("--describe goes with the reports of --svd FILE");
   }
   if (options.gdb) {
     if (!options.svd) return usageError("--gdb needs --svd FILE");
@@ -325,6 +338,7 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
     live.file = *options.svd;
     live.server = *options.gdb;
     live.json = options.json;
+    live.describe = options.describe;
     live.operands = operands;
     return regview::runLive(live, out);
   }
@@ -332,11 +346,12 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
     return usageError(std::string(options.liveOption) + " needs --gdb HOST:PORT");
   }
   if (options.svd) {
-    return regview::runMap(
-        {*options.svd, options.mode.value_or(MapMode::Decode), options.json, operands}, out);
+    return regview::runMap({*options.svd, options.mode.value_or(MapMode::Decode), options.json,
+                            options.describe, operands},
+                           out);
   }
-  if (options.mode == MapMode::Diff) return diff(out, operands);
-  if (options.mode == MapMode::Fields) return fields(out, operands);
+  if (options.mode == MapMode::Diff) return diff(out, operands, options.json);
+  if (options.mode == MapMode::Fields) return fields(out, operands, options.json);
   if (options.mode) return usageError(std::string(options.modeName) + " needs --svd FILE");
   return operands.empty() ? decodeLines(out, options.json) : compose(out, operands, options.json);
 }
@@ -345,16 +360,17 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 18> longOptions{{
+  static constexpr std::array<option, 19> longOptions{{
       {"diff", no_argument, nullptr, 'd'},
       {"fields", no_argument, nullptr, 'f'},
       {"list", no_argument, nullptr, 'l'},
       {"check", no_argument, nullptr, 'c'},
       {"emit-cpp", no_argument, nullptr, 'e'},
       {"json", no_argument, nullptr, 'j'},
+      {"describe", no_argument, nullptr, 'D'},
       {"svd", required_argument, nullptr, 's'},
       {"gdb", required_argument, nullptr, 'g'},
-      {"dump", no_argument, nullptr, 'D'},
+      {"dump", no_argument, nullptr, 'u'},
       {"watch", optional_argument, nullptr, 'w'},
       {"write", no_argument, nullptr, 'W'},
       {"one-by-one", no_argument, nullptr, '1'},
@@ -387,12 +403,13 @@ int main(int argc, char** argv) {
       case 'c': status = mode(MapMode::Check, "--check"); break;
       case 'e': status = mode(MapMode::EmitCpp, "--emit-cpp"); break;
       case 'j': options.json = true; break;
+      case 'D': options.describe = true; break;
       case 's':
         if (options.svd) return usageError("--svd is given twice");
         options.svd = optarg;
         break;
       case 'g':
-      case 'D':
+      case 'u':
       case 'W':
       case '1':
       case 'r':

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "memory_lines.hpp"
 #include "number.hpp"
 #include "operands.hpp"
+#include "regmap/display.hpp"
 #include "regmap/emit_cpp.hpp"
 #include "regmap/load.hpp"
 #include "regmap/report.hpp"
@@ -180,7 +182,7 @@ int decodeLines(Map& map, Output& out, bool json) {
       });
 }
 
-int diff(Map& map, Output& out, std::span<char*> operands) {
+int diff(Map& map, Output& out, std::span<char*> operands, bool json) {
   if (operands.size() != 3) return usageError("--diff needs a PATH and two WORDs");
   std::string error;
   const regmap::Register* reg = map.find(operands[0], error);
@@ -200,38 +202,70 @@ int diff(Map& map, Output& out, std::span<char*> operands) {
     if (!set.add(operand)) return usageError(describe(set.error(), views));
     words[i] = set.value();
   }
-  const std::string text = differences(views, words[0], words[1]);
+  const std::string text =
+      json ? differencesJson(views, words[0], words[1]) : differences(views, words[0], words[1]);
   out.write(text);
   return finish(out, text.empty() ? 0 : kDiffer, kDiffTrouble);
 }
 
-int fields(Map& map, Output& out, std::span<char*> operands) {
-  if (operands.size() != 1) return usageError("--fields needs the PATH of one register");
+int fields(Map& map, Output& out, std::span<char*> operands, bool json) {
+  if (operands.empty()) return usageError("--fields needs the PATH of one register");
+  if (operands.size() > 1) {
+    return usageError(quoted(operands[1]) +
+                      ": --fields takes the PATH of one register and nothing after it");
+  }
   std::string error;
   const regmap::Register* reg = map.find(operands[0], error);
   if (reg == nullptr) return usageError(error);
   const std::string command = map.fieldsCommand(*reg);
-  out.write(fieldsListing(MapViews(map.report(*reg), command)));
+  const MapViews views(map.report(*reg), command);
+  out.write(json ? fieldsJson(views) : fieldsListing(views));
   return finish(out, 0);
 }
 
-// Each register whose path matches: path, address, size, access, reset value.
-int list(const Map& map, Output& out, std::span<char*> operands) {
+// Each register whose path matches, or that is in the peripheral or
+// cluster the pattern names: path, address, size, access, reset value.
+// None is an error.
+int list(const Map& map, Output& out, std::span<char*> operands, bool json) {
   if (operands.size() > 1) return usageError("--list takes one PATTERN at most");
   const std::string_view pattern = operands.empty() ? "*" : operands[0];
+  const std::string inside = std::string(pattern) + ".*";
   std::vector<const regmap::Register*> shown;
+  // A path as a terminal shows it: most are the file's.
+  std::string escaped;
+  const auto shownPath = [&escaped](std::string_view path) -> std::string_view {
+    if (regmap::displaysAsIs(path)) return path;
+    escaped = regmap::displayed(path);
+    return escaped;
+  };
   std::size_t pathWidth = 0;
   std::size_t addressWidth = 0;  // digits: 16 for all if one needs them
   for (const regmap::Register& reg : map.device().registers()) {
-    if (!globMatch(pattern, reg.path)) continue;
+    if (!globMatch(pattern, reg.path) && !globMatch(inside, reg.path)) continue;
     shown.push_back(&reg);
-    pathWidth = std::max(pathWidth, reg.path.size());
+    pathWidth = std::max(pathWidth, shownPath(reg.path).size());
     addressWidth = std::max(addressWidth, addressText(reg.address).size() - 2);
+  }
+  if (shown.empty()) {
+    warn(quoted(pattern) + ": no register of " + printable(map.file()) +
+         " matches; regview --svd FILE --list gives them all");
+    return finish(out, kFailed);
   }
   std::string line;
   for (const regmap::Register* reg : shown) {
-    line.assign(reg->path);
-    line.append(pathWidth - reg->path.size() + 2, ' ');
+    if (json) {
+      line = "{\"register\": ";
+      json::appendString(line, reg->path);
+      line += ", \"address\": " + std::to_string(reg->address) +
+              ", \"size\": " + std::to_string(reg->size) + ", \"access\": ";
+      json::appendString(line, regmap::accessName(reg->access));
+      line += ", \"reset\": " + std::to_string(reg->resetValue) + "}\n";
+      out.write(line);
+      continue;
+    }
+    const std::string_view path = shownPath(reg->path);
+    line.assign(path);
+    line.append(pathWidth - path.size() + 2, ' ');
     line += hexWord(reg->address, static_cast<unsigned>(addressWidth)) + "  " +
             std::to_string(reg->size) + (reg->size < 10 ? "   " : "  ");
     const std::string_view access = regmap::accessName(reg->access);
@@ -244,14 +278,27 @@ int list(const Map& map, Output& out, std::span<char*> operands) {
 }
 
 // Every flaw, as a compiler lists its findings; 1 if any is an error.
-int check(const Map& map, Output& out, std::span<char*> operands) {
+int check(const Map& map, Output& out, std::span<char*> operands, bool json) {
   if (!operands.empty()) return usageError("--check takes no operands");
   bool error = false;
   for (const regmap::Diagnostic& d : map.device().diagnostics()) {
-    const bool isError = d.severity == regmap::Diagnostic::Severity::Error;
-    error = error || isError;
-    out.write(printable(map.file()) + ":" + std::to_string(d.line) +
-              (isError ? ": error: " : ": warning: ") + d.message + "\n");
+    using Severity = regmap::Diagnostic::Severity;
+    error = error || d.severity == Severity::Error;
+    const std::string_view kind = d.severity == Severity::Error  ? "error"
+                                  : d.severity == Severity::Note ? "note"
+                                                                 : "warning";
+    if (json) {
+      std::string line = "{\"file\": ";
+      json::appendString(line, map.file());
+      line += ", \"line\": " + std::to_string(d.line) + ", \"severity\": ";
+      json::appendString(line, kind);
+      line += ", \"message\": ";
+      json::appendString(line, d.message);
+      out.write(line + "}\n");
+      continue;
+    }
+    out.write(printable(map.file()) + ":" + std::to_string(d.line) + ": " + std::string(kind) +
+              ": " + d.message + "\n");
   }
   return finish(out, error ? kFailed : 0);
 }
@@ -286,19 +333,28 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
 }  // namespace
 
 int runMap(const MapRequest& request, Output& out) {
-  // Only the header shows descriptions, as comments.
-  std::optional<Map> loaded = loadMap(request.file, request.mode == MapMode::EmitCpp);
-  if (!loaded) return kUsage;
-  Map& map = *loaded;
-  switch (request.mode) {
-    case MapMode::Decode:
-      return request.operands.empty() ? decodeLines(map, out, request.json)
-                                      : compose(map, out, request.operands, request.json);
-    case MapMode::Diff: return diff(map, out, request.operands);
-    case MapMode::Fields: return fields(map, out, request.operands);
-    case MapMode::List: return list(map, out, request.operands);
-    case MapMode::Check: return check(map, out, request.operands);
-    case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+  // Only the header, --fields and --describe show descriptions.
+  const bool descriptions =
+      request.mode == MapMode::EmitCpp || request.mode == MapMode::Fields || request.describe;
+  std::optional<regmap::Device> device = loadDevice(request.file, descriptions);
+  if (!device) return kUsage;
+  // A register's report can take much memory (its fields' value names):
+  // memory that cannot be had ends the run with a message, not an abort.
+  try {
+    Map map(request.file, std::move(*device), request.describe);
+    switch (request.mode) {
+      case MapMode::Decode:
+        return request.operands.empty() ? decodeLines(map, out, request.json)
+                                        : compose(map, out, request.operands, request.json);
+      case MapMode::Diff: return diff(map, out, request.operands, request.json);
+      case MapMode::Fields: return fields(map, out, request.operands, request.json);
+      case MapMode::List: return list(map, out, request.operands, request.json);
+      case MapMode::Check: return check(map, out, request.operands, request.json);
+      case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    warn(printable(request.file) + ": out of memory");
   }
   return kUsage;
 }

@@ -23,7 +23,8 @@ enum class MapMode { Decode, Diff, Fields, List, Check, EmitCpp };
 struct MapRequest {
   std::string file;
   MapMode mode = MapMode::Decode;
-  bool json = false;  // reports as JSON objects, one a line
+  bool json = false;      // output as JSON objects, one a line
+  bool describe = false;  // reports followed by the descriptions of the register and its fields
   std::span<char*> operands;
 };
 

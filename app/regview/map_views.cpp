@@ -1,14 +1,27 @@
 #include "map_views.hpp"
 
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+
+#include "json.hpp"
+#include "regmap/display.hpp"
+
 namespace regview {
 
 namespace {
 
-// A value in decimal, or, where some of its bits may be anything, as SVD
-// writes it: #, then each bit 0, 1 or x.
+// A value in the radix the report shows its field in, or, where some of
+// its bits may be anything, as SVD writes it: #, then each bit 0, 1 or x.
 std::string pattern(const regmap::EnumValue& v, unsigned width) {
   const std::uint64_t bits = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
-  if ((v.care & bits) == bits) return std::to_string(v.value);
+  if ((v.care & bits) == bits) {
+    if (!regmap::RegisterReport::showsHex(width)) return std::to_string(v.value);
+    std::array<char, 24> text{};
+    std::snprintf(text.data(), text.size(), "0x%0*" PRIX64, static_cast<int>((width + 3) / 4),
+                  v.value);
+    return text.data();
+  }
   std::string text = "#";
   for (unsigned bit = width; bit-- > 0;) {
     text += ((v.care >> bit) & 1U) == 0 ? 'x' : ((v.value >> bit) & 1U) != 0 ? '1' : '0';
@@ -28,7 +41,7 @@ std::string_view MapViews::name(Target t) const noexcept {
   switch (t.kind) {
     case Target::Kind::Word: return "word";
     case Target::Kind::Byte: return operand_detail::byteNames[t.index];
-    case Target::Kind::Field: return field(t).name;
+    case Target::Kind::Field: return report_->fieldName(t.index);
   }
   return {};
 }
@@ -52,10 +65,12 @@ unsigned MapViews::lsb(Target t) const noexcept {
 }
 
 std::optional<Target> MapViews::byName(std::string_view name) const noexcept {
-  for (std::size_t i = 0; i < count(); ++i) {
+  for (std::size_t i = 0; i <= byteCount(); ++i) {  // the word and the bytes
     if (this->name(at(i)) == name) return at(i);
   }
-  return std::nullopt;
+  const std::optional<std::size_t> field = report_->fieldNamed(name);
+  if (!field) return std::nullopt;
+  return Target{Target::Kind::Field, static_cast<unsigned>(*field)};
 }
 
 MapViews::Value MapViews::written(Value v, Target t, std::uint64_t x) const noexcept {
@@ -100,10 +115,48 @@ std::string MapViews::note(Target t) const {
       separator = " ";
       text += v.isDefault ? std::string("other") : pattern(v, f.width);
       text += "=";
-      text += v.name;
+      regmap::appendDisplayed(text, v.name);
     }
   }
   return text;
+}
+
+std::string MapViews::jsonNote(Target t) const {
+  if (t.kind != Target::Kind::Field) return {};
+  const regmap::Field& f = field(t);
+  std::string text = ", \"access\": ";
+  json::appendString(text, regmap::accessName(f.access));
+  text += ", \"writeEffect\": ";
+  json::appendString(text, regmap::writeEffectName(f.modifiedWriteValues));
+  text += ", \"description\": ";
+  json::appendString(text, f.description);
+  text += ", \"values\": [";
+  const char* separator = "";
+  for (const regmap::EnumSet& set : f.enums) {
+    for (const regmap::EnumValue& v : set.values) {
+      text += separator;
+      separator = ", ";
+      text += "{\"name\": ";
+      json::appendString(text, v.name);
+      text += ", \"value\": ";
+      text += v.isDefault ? "null" : std::to_string(v.value);
+      text += ", \"usage\": ";
+      json::appendString(text, set.usage == regmap::Usage::Read    ? "read"
+                               : set.usage == regmap::Usage::Write ? "write"
+                                                                   : "read-write");
+      text += '}';
+    }
+  }
+  text += ']';
+  return text;
+}
+
+std::string_view MapViews::description(Target t) const noexcept {
+  return t.kind == Target::Kind::Field ? field(t).description : std::string_view{};
+}
+
+std::string_view MapViews::shownValueName(Target t, Value v) const noexcept {
+  return t.kind == Target::Kind::Field ? report_->valueName(t.index, v) : std::string_view{};
 }
 
 const regmap::EnumSet* MapViews::writeValues(Target t) const noexcept {

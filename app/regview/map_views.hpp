@@ -39,6 +39,13 @@ class MapViews {
   [[nodiscard]] std::uint64_t read(Value v, Target t) const noexcept;
   [[nodiscard]] bool hex(Target t) const noexcept;
   [[nodiscard]] std::string note(Target t) const;
+  // The same facts as JSON members, each after ", ".
+  [[nodiscard]] std::string jsonNote(Target t) const;
+  // A field's description as the file gives it, or empty.
+  [[nodiscard]] std::string_view description(Target t) const noexcept;
+  // The name of the value that view `t` holds in `v`, as the report shows it.
+  [[nodiscard]] std::string_view shownValueName(Target t, Value v) const noexcept;
+  [[nodiscard]] static constexpr std::uint64_t wordOf(Value v) noexcept { return v; }
   [[nodiscard]] std::string_view fieldsCommand() const noexcept { return fieldsCommand_; }
 
   // The names of a field's values for writing, in the file's order.

@@ -36,6 +36,14 @@ std::size_t distanceWithin(std::string_view a, std::string_view b, std::size_t l
   return std::min(row[b.size()], over);
 }
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) noexcept {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (lower(text[i]) != lower(start[i])) return false;
+  }
+  return true;
+}
+
 std::string printable(std::string_view text) {
   std::string out;
   for (const char c : text) {

@@ -130,8 +130,17 @@ struct ConfigViews {
   [[nodiscard]] static constexpr bool hex(Target t) noexcept {
     return t.kind != Target::Kind::Field || Reg::rows[t.index].radix == cfgreg::Radix::Hex;
   }
-  // What --fields says of a field after where it lies: nothing more.
+  // What --fields says of a field after where it lies: nothing more; and
+  // in JSON, nothing more either.
   [[nodiscard]] static std::string note(Target /*t*/) { return {}; }
+  [[nodiscard]] static std::string jsonNote(Target /*t*/) { return {}; }
+  // No field has a description, nor a value a name.
+  [[nodiscard]] static constexpr std::string_view description(Target /*t*/) noexcept { return {}; }
+  [[nodiscard]] static constexpr std::string_view shownValueName(Target /*t*/,
+                                                                 Value /*v*/) noexcept {
+    return {};
+  }
+  [[nodiscard]] static constexpr std::uint64_t wordOf(Value v) noexcept { return v.word(); }
   // The command that lists its fields.
   [[nodiscard]] static constexpr std::string_view fieldsCommand() noexcept {
     return "regview --fields";
@@ -193,6 +202,19 @@ std::string_view nearestAmong(std::string_view name, std::size_t count, NameAt n
     }
   }
   return !best.empty() && bestDistance <= allowance(best) ? best : std::string_view{};
+}
+
+// Of the `count` names that nameAt(i) gives, the first that starts with
+// `start`, ignoring case and longer than it; else empty.
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) noexcept;
+template <typename NameAt>
+std::string_view firstStartingWith(std::string_view start, std::size_t count, NameAt nameAt) {
+  if (start.empty()) return {};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view name = nameAt(i);
+    if (name.size() > start.size() && startsWithIgnoringCase(name, start)) return name;
+  }
+  return {};
 }
 
 // The name of a view of `views` nearest to `name`. Of equally near names,
@@ -266,19 +288,7 @@ class BasicOperandSet {
         (value.error == NumberError::None && value.value > maxOf(*target))) {
       return fail({Kind::ValueTooWide, value.error, operand, text, *target});
     }
-    if (value.error != NumberError::None) {
-      // A field's value may also be given by its name.
-      const std::size_t names = views_.valueNameCount(*target);
-      for (std::size_t i = 0; i < names; ++i) {
-        if (views_.valueName(*target, i) == text) {
-          value_ = views_.written(value_, *target, views_.valueOfName(*target, i));
-          return true;
-        }
-      }
-      const Kind kind =
-          names > 0 && value.error == NumberError::Malformed ? Kind::UnknownValue : Kind::BadValue;
-      return fail({kind, value.error, operand, text, *target});
-    }
+    if (value.error != NumberError::None) return addNamed(operand, text, *target, value.error);
     value_ = views_.written(value_, *target, value.value);
     return true;
   }
@@ -287,6 +297,25 @@ class BasicOperandSet {
   [[nodiscard]] constexpr const OperandError& error() const noexcept { return error_; }
 
  private:
+  // A field's value given by its name.
+  constexpr bool addNamed(std::string_view operand, std::string_view text, Target target,
+                          NumberError error) noexcept {
+    using Kind = OperandError::Kind;
+    const std::size_t names = views_.valueNameCount(target);
+    for (std::size_t i = 0; i < names; ++i) {
+      if (views_.valueName(target, i) != text) continue;
+      // A file may name a value wider than its field: refused as the number would be.
+      if (views_.valueOfName(target, i) > maxOf(target)) {
+        return fail({Kind::ValueTooWide, NumberError::None, operand, text, target});
+      }
+      value_ = views_.written(value_, target, views_.valueOfName(target, i));
+      return true;
+    }
+    const Kind kind =
+        names > 0 && error == NumberError::Malformed ? Kind::UnknownValue : Kind::BadValue;
+    return fail({kind, error, operand, text, target});
+  }
+
   [[nodiscard]] constexpr std::uint64_t maxOf(Target t) const noexcept {
     return cfgreg::BitRange<std::uint64_t>{0, views_.bits(t)}.maxValue();
   }
@@ -373,7 +402,7 @@ std::string describe(const OperandError& error, const Views& views) {
         return text + "; names are word, the bytes and the fields of " +
                std::string(views.fieldsCommand());
       }
-      return text + "; did you mean '" + std::string(near) + "'?";
+      return text + "; did you mean '" + printable(near) + "'?";
     }
     case Kind::BadValue: return operand + ": the value " + numberRule(error.number);
     case Kind::ValueTooWide: return operand + ": the value is too wide: " + range(error.target);
@@ -381,10 +410,11 @@ std::string describe(const OperandError& error, const Views& views) {
       const Target t = error.target;
       std::string text = operand + ": the value " + quoted(error.part) +
                          " is not a number nor a name of a value of " + std::string(views.name(t));
-      const std::string_view near =
-          nearestAmong(error.part, views.valueNameCount(t),
-                       [&](std::size_t i) { return views.valueName(t, i); });
-      return near.empty() ? text : text + "; did you mean '" + std::string(near) + "'?";
+      const auto nameAt = [&](std::size_t i) { return views.valueName(t, i); };
+      std::string_view near = nearestAmong(error.part, views.valueNameCount(t), nameAt);
+      // A name's start, as a short name of it (sio for sio_25).
+      if (near.empty()) near = firstStartingWith(error.part, views.valueNameCount(t), nameAt);
+      return near.empty() ? text : text + "; did you mean '" + printable(near) + "'?";
     }
   }
   return {};

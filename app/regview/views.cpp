@@ -1,6 +1,8 @@
 #include "views.hpp"
 
+#include "json.hpp"
 #include "map_views.hpp"
+#include "regmap/display.hpp"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +107,65 @@ std::string fieldsListing(const Views& views) {
     if (!note.empty()) text.append(placeWidth - place.size(), ' ');
     text += note;
     text += '\n';
+    if (const std::string_view about = views.description(t); !about.empty()) {
+      text += "    ";
+      regmap::appendDisplayed(text, about);
+      text += '\n';
+    }
   }
+  return text;
+}
+
+template <typename Views>
+std::string fieldsJson(const Views& views) {
+  std::string text;
+  for (std::size_t i = 1 + views.byteCount(); i < views.count(); ++i) {
+    const Target t = views.at(i);
+    text += R"({"field": )";
+    json::appendString(text, views.name(t));
+    text += format(R"(, "lsb": %u, "width": %u, "mask": %)" PRIu64, views.lsb(t), views.bits(t),
+                   cfgreg::BitRange<std::uint64_t>{views.lsb(t), views.bits(t)}.mask());
+    text += views.jsonNote(t);
+    text += "}\n";
+  }
+  return text;
+}
+
+// Calls each(t, a, b) for each view t whose values a and b differ
+// between `from` and `to`, in the report's order.
+template <typename Views, typename Each>
+void forEachDifference(const Views& views,
+                       // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                       typename Views::Value from, typename Views::Value to, Each each) {
+  for (std::size_t i = 0; i < views.count(); ++i) {
+    const Target t = views.at(i);
+    const std::uint64_t a = views.read(from, t);
+    const std::uint64_t b = views.read(to, t);
+    if (a != b) each(t, a, b);
+  }
+}
+
+template <typename Views>
+std::string differencesJson(const Views& views,
+                            // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                            typename Views::Value from, typename Views::Value to) {
+  std::string text;
+  const auto name = [&text](std::string_view n) {
+    if (n.empty()) {
+      text += "null";
+    } else {
+      json::appendString(text, n);
+    }
+  };
+  forEachDifference(views, from, to, [&](Target t, std::uint64_t a, std::uint64_t b) {
+    text += "{\"view\": ";
+    json::appendString(text, views.name(t));
+    text += format(", \"from\": %" PRIu64 ", \"to\": %" PRIu64 ", \"fromName\": ", a, b);
+    name(views.shownValueName(t, from));
+    text += ", \"toName\": ";
+    name(views.shownValueName(t, to));
+    text += "}\n";
+  });
   return text;
 }
 
@@ -114,15 +174,16 @@ std::string differences(const Views& views,
                         // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
                         typename Views::Value from, typename Views::Value to) {
   std::string text;
-  for (std::size_t i = 0; i < views.count(); ++i) {
-    const Target t = views.at(i);
-    const std::uint64_t a = views.read(from, t);
-    const std::uint64_t b = views.read(to, t);
-    if (a != b) {
-      text += std::string(views.name(t)) + ": " + shown(views, t, a) + " -> " + shown(views, t, b) +
-              "\n";
-    }
-  }
+  forEachDifference(views, from, to, [&](Target t, std::uint64_t a, std::uint64_t b) {
+    // A value with a name shows it, on either side, as the report does.
+    const auto named = [&](std::uint64_t value, typename Views::Value word) {
+      std::string out = shown(views, t, value);
+      const std::string_view n = views.shownValueName(t, word);
+      if (!n.empty()) out += " (" + std::string(n) + ")";
+      return out;
+    };
+    text += std::string(views.name(t)) + ": " + named(a, from) + " -> " + named(b, to) + "\n";
+  });
   return text;
 }
 
@@ -136,6 +197,10 @@ template std::string fieldsListing(const MapViews&);
 template std::string differences(const ConfigViews&, Reg, Reg);
 template std::string differences(const MapViews&, std::uint64_t, std::uint64_t);
 template std::string shownValue(const MapViews&, Target, std::uint64_t);
+template std::string fieldsJson(const ConfigViews&);
+template std::string fieldsJson(const MapViews&);
+template std::string differencesJson(const ConfigViews&, Reg, Reg);
+template std::string differencesJson(const MapViews&, std::uint64_t, std::uint64_t);
 
 std::string fieldsListing() { return fieldsListing(ConfigViews{}); }
 

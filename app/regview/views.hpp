@@ -27,4 +27,14 @@ std::string differences(Reg from, Reg to);
 template <typename Views>
 std::string shownValue(const Views& views, Target t, std::uint64_t value);
 
+// The same as JSON Lines: for each field, an object of its name, lsb,
+// width and mask (with --svd its access, write effect, description and
+// values); for each view that differs, its name, both values and their
+// names (null for none).
+template <typename Views>
+std::string fieldsJson(const Views& views);
+template <typename Views>
+std::string differencesJson(const Views& views, typename Views::Value from,
+                            typename Views::Value to);
+
 }  // namespace regview

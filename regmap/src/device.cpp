@@ -43,6 +43,10 @@ const EnumSet* setFor(std::span<const EnumSet> sets, Usage usage) noexcept {
 
 const EnumSet* Field::readValues() const noexcept { return setFor(enums, Usage::Read); }
 const EnumSet* Field::writeValues() const noexcept { return setFor(enums, Usage::Write); }
+const EnumSet* Field::shownValues() const noexcept {
+  const EnumSet* read = readValues();
+  return read != nullptr ? read : writeValues();
+}
 
 std::uint64_t Register::fieldBits() const noexcept {
   std::uint64_t bits = 0;
@@ -68,7 +72,11 @@ const Register* Device::find(std::string_view path) const noexcept {
   const auto it =
       std::lower_bound(byPath_.begin(), byPath_.end(), path,
                        [](const Register* r, std::string_view p) { return r->path < p; });
-  return it != byPath_.end() && (*it)->path == path ? *it : nullptr;
+  if (it != byPath_.end() && (*it)->path == path) return *it;
+  const auto alias =
+      std::lower_bound(aliases_.begin(), aliases_.end(), path,
+                       [](const auto& a, std::string_view p) { return a.first < p; });
+  return alias != aliases_.end() && alias->first == path ? alias->second : nullptr;
 }
 
 namespace {

@@ -43,6 +43,10 @@ DimNames::DimNames(std::string_view name, const Dim& dim, Failure& failure) : na
     failure = {dim.line, cat(quoted(name), " has <dim> but no %s in its name")};
     return;
   }
+  if (name.find("%s", placeholder + 2) != std::string_view::npos) {
+    failure = {dim.line, cat(quoted(name), " has %s more than once; one <dimIndex> fills one")};
+    return;
+  }
   expands_ = true;
   count_ = *dim.count;
   array_ = name.substr(placeholder == 0 ? 0 : placeholder - 1).starts_with("[%s]") &&
@@ -106,35 +110,6 @@ std::string DimNames::name(std::uint64_t i) const {
   return text;
 }
 
-std::optional<std::uint64_t> DimNames::find(std::string_view query) const {
-  if (query == name_) return 0;
-  if (!expands_) return std::nullopt;
-  if (array_ && query == before_) return 0;
-  if (!query.starts_with(before_) || !query.ends_with(after_) ||
-      query.size() < before_.size() + after_.size()) {
-    return std::nullopt;
-  }
-  std::string_view middle =
-      query.substr(before_.size(), query.size() - before_.size() - after_.size());
-  if (array_ && middle.size() >= 2 && middle.front() == '[' && middle.back() == ']') {
-    middle = middle.substr(1, middle.size() - 2);
-  }
-  if (!entries_.empty()) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i] == middle) return i;
-    }
-    return std::nullopt;
-  }
-  if (letters_) {
-    if (middle.size() != 1) return std::nullopt;
-    const auto c = static_cast<unsigned char>(middle[0]);
-    if (c < first_ || c - first_ >= count_) return std::nullopt;
-    return c - first_;
-  }
-  const auto n = decimal(middle);
-  if (!n || *n < first_ || *n - first_ >= count_) return std::nullopt;
-  if (std::to_string(*n) != middle) return std::nullopt;  // no leading zeros
-  return *n - first_;
-}
+std::string DimNames::unbracketed(std::uint64_t i) const { return cat(before_, index(i), after_); }
 
 }  // namespace regmap::svd

@@ -24,10 +24,20 @@ class DimNames {
   [[nodiscard]] bool isArray() const noexcept { return array_; }
   // The name of element i, as it appears in a path.
   [[nodiscard]] std::string name(std::uint64_t i) const;
-  // The element that `query` names: the template itself or the array's
-  // bare name (the first element), an element by its name, or an array's
-  // element by its name without brackets (CH2 for CH[2]).
-  [[nodiscard]] std::optional<std::uint64_t> find(std::string_view query) const;
+  // An array's name without its brackets: CH for CH[%s].
+  [[nodiscard]] std::string_view bareName() const noexcept { return before_; }
+  // The name around the index: CH and nothing for CH[%s], GPIO and _EN
+  // for GPIO%s_EN.
+  [[nodiscard]] std::string_view before() const noexcept { return before_; }
+  [[nodiscard]] std::string_view after() const noexcept { return after_; }
+  // The first index, where the indices are numbers one after another
+  // (0 to dim-1, or a range such as 4-7); else nothing.
+  [[nodiscard]] std::optional<std::uint64_t> firstNumber() const noexcept {
+    if (!expands_ || letters_ || !entries_.empty()) return std::nullopt;
+    return first_;
+  }
+  // An array's element i named without brackets: CH2 for CH[2].
+  [[nodiscard]] std::string unbracketed(std::uint64_t i) const;
 
  private:
   [[nodiscard]] std::string index(std::uint64_t i) const;

@@ -21,6 +21,8 @@ inline constexpr unsigned maxClusterDepth = 32;
 // Expands `map` into `device`, which then owns `strings` (the file's,
 // which `map` points into, and those it makes), the map's enumerated
 // values and the diagnostics, in line order.
-Failure expand(RawMap& map, Device& device, Diagnostics diagnostics, StringStore strings);
+// What the model keeps is spent from `budget`.
+Failure expand(RawMap& map, Device& device, Diagnostics diagnostics, StringStore strings,
+               Budget& budget);
 
 }  // namespace regmap::svd

@@ -4,10 +4,12 @@
 // RawMap's tables, so that a derived element can share its base's children.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -195,6 +197,45 @@ struct Failure {
   std::uint32_t line = 0;
   std::string message;
   explicit operator bool() const noexcept { return !message.empty(); }
+};
+
+// The memory a file's model may take: 64 bytes for each byte of the file,
+// 300 for each register, cluster, peripheral or field it expands to, and
+// 64 MB. What the model keeps beyond the file's own text (paths, copies a
+// derivedFrom makes, the expanded elements) is spent from it as it is
+// made, so that a small file that would expand to gigabytes is refused
+// before it takes them.
+class Budget {
+ public:
+  static constexpr std::uint64_t perFileByte = 64;
+  static constexpr std::uint64_t perElement = 300;
+  static constexpr std::uint64_t base = std::uint64_t{64} << 20;
+
+  explicit Budget(std::uint64_t fileSize) noexcept
+      : limit_{fileSize > (UINT64_MAX - base) / perFileByte ? UINT64_MAX
+                                                            : base + perFileByte * fileSize} {}
+
+  // Room for `count` more elements.
+  void allow(std::uint64_t count) noexcept {
+    limit_ = count > (UINT64_MAX - limit_) / perElement ? UINT64_MAX : limit_ + perElement * count;
+  }
+  // False once more has been spent than the budget allows.
+  [[nodiscard]] bool spend(std::uint64_t bytes) noexcept {
+    used_ = bytes > UINT64_MAX - used_ ? UINT64_MAX : used_ + bytes;
+    return used_ <= limit_;
+  }
+  // Gives back what a part of the loading that has ended spent and was
+  // allowed: its memory is freed.
+  void release(std::uint64_t elements, std::uint64_t bytes) noexcept {
+    limit_ -= std::min(limit_, perElement * elements);
+    used_ -= std::min(used_, bytes);
+  }
+  // Why a file is refused once spend() is false.
+  [[nodiscard]] std::string refusal() const;
+
+ private:
+  std::uint64_t limit_;
+  std::uint64_t used_ = 0;
 };
 
 // Flaws found along the way, which do not stop the load.

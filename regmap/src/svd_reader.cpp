@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,12 @@ constexpr auto kAccessWords = std::to_array<Word<Access>>({
     {"writeOnce", Access::WriteOnce},
     {"read-writeOnce", Access::ReadWriteOnce},
 });
+// Words that real files use for an access word of the format: read as it,
+// with a warning, as a word in another case is.
+constexpr auto kAccessAliases = std::to_array<Word<Access>>({
+    {"read", Access::ReadOnly},
+    {"write", Access::WriteOnly},
+});
 
 constexpr auto kWriteWords = std::to_array<Word<cfgreg::WriteEffect>>({
     {"modify", cfgreg::WriteEffect::Store},
@@ -214,6 +221,7 @@ struct Open {
   std::optional<unsigned> bitWidth;
   std::optional<unsigned> lsb;
   std::optional<unsigned> msb;
+  std::uint64_t given = 0;   // the tags given in it so far, a bit each
   bool valueGiven = false;   // an enumeratedValue's <value>
   bool peripherals = false;  // the device's <peripherals>
 };
@@ -229,6 +237,7 @@ class Reader {
         strings_{strings} {
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &Reader::start, &Reader::end);
+    XML_SetStartDoctypeDeclHandler(parser, &Reader::doctype);
   }
 
   [[nodiscard]] const Failure& failure() const noexcept { return failure_; }
@@ -242,7 +251,29 @@ class Reader {
   // Set only inside an element that holds a value: expat then makes no
   // call for the blanks between elements, most of a file's text.
   static void characters(void* self, const XML_Char* text, int size) {
-    static_cast<Reader*>(self)->value_.append(text, static_cast<std::size_t>(size));
+    static_cast<Reader*>(self)->characters({text, static_cast<std::size_t>(size)});
+  }
+  // A DOCTYPE's internal declarations would let a small file give each
+  // element attributes, or expand entities, of megabytes; SVD files have
+  // no use for them.
+  static void doctype(void* self, const XML_Char* /*name*/, const XML_Char* /*system*/,
+                      const XML_Char* /*public*/, int internal) {
+    if (internal != 0) {
+      auto& reader = *static_cast<Reader*>(self);
+      reader.fail(reader.line(),
+                  "a DOCTYPE with internal declarations (entities, attribute "
+                  "defaults) is refused: SVD files have none");
+    }
+  }
+
+  void characters(std::string_view text) {
+    if (failure_) return;
+    if (value_.size() + text.size() > maxText) {
+      fail(open_.back().line,
+           cat("the text of ", element(*open_.back().tag), " is longer than ", maxText, " bytes"));
+      return;
+    }
+    value_.append(text);
   }
 
   [[nodiscard]] std::uint32_t line() const {
@@ -294,11 +325,19 @@ class Reader {
     Open now;
     now.tag = tag;
     now.line = line();
+    if (!open_.empty()) once(*tag, open_.back(), now.line);
     std::string_view derivedFrom;
     // expat's attributes: name, value, name, value..., then a null.
     // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
-      if (std::strcmp(a[0], "derivedFrom") == 0) derivedFrom = strings_.keep(collapsedCopy(a[1]));
+      if (std::strcmp(a[0], "derivedFrom") != 0) continue;
+      const std::string_view given = a[1];
+      if (given.size() > maxAttribute) {
+        fail(now.line,
+             cat("derivedFrom ", quoted(given), " is longer than ", maxAttribute, " bytes"));
+        return;
+      }
+      derivedFrom = strings_.keep(collapsedCopy(given));
     }
     // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     if (holdsValue(*tag)) {
@@ -308,6 +347,24 @@ class Reader {
       now.index = open(*tag, now.line, derivedFrom);
     }
     open_.push_back(now);
+  }
+
+  // An element that the format allows once in the one it is in, given
+  // again: a flaw, for real files have them. Of a value the last is used;
+  // a list's elements are all read.
+  void once(Tag tag, Open& parent, std::uint32_t at) {
+    static_assert(static_cast<std::size_t>(Tag::value) < 64);
+    if (tag == Tag::enumeratedValues || tag == Tag::enumeratedValue || tag == Tag::peripheral ||
+        tag == Tag::register_ || tag == Tag::cluster || tag == Tag::field) {
+      return;  // the format allows many
+    }
+    const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(tag);
+    if ((parent.given & bit) != 0) {
+      flaw(Diagnostic::Severity::Warning, at,
+           cat(element(tag), " is given twice in one ", element(*parent.tag),
+               holdsValue(tag) ? "; the last is used" : "; both are read"));
+    }
+    parent.given |= bit;
   }
 
   std::string_view collapsedCopy(std::string_view text) {
@@ -543,6 +600,15 @@ class Reader {
         return w.value;
       }
     }
+    if constexpr (std::is_same_v<T, Access>) {
+      for (const auto& w : kAccessAliases) {
+        if (!equalIgnoringCase(w.text, text)) continue;
+        const std::string_view as = accessName(w.value);
+        flaw(Diagnostic::Severity::Warning, at,
+             cat(what, " is not a word of the format; read as ", quoted(as)));
+        return w.value;
+      }
+    }
     flaw(Diagnostic::Severity::Error, at, cat(what, " is not a word of the format; ignored"));
     return std::nullopt;
   }
@@ -551,9 +617,15 @@ class Reader {
   bool property(Tag tag, std::string_view text, std::uint32_t at, Properties& properties) {
     switch (tag) {
       case Tag::size: {
-        const auto size = smallNumber(tag, text, at, 64);
-        if (size && *size != 8 && *size != 16 && *size != 32 && *size != 64) {
-          fail(at, cat("<size> ", *size, ": a register is 8, 16, 32 or 64 bits"));
+        // The format allows any size; a register is kept in the smallest
+        // storage that holds it.
+        std::optional<unsigned> size = smallNumber(tag, text, at, 64);
+        if (size == 0U) fail(at, "<size> 0: a register has at least one bit");
+        if (size && *size != 8 && *size != 16 && *size != 32 && *size != 64 && *size != 0) {
+          const unsigned storage = *size <= 8 ? 8 : *size <= 16 ? 16 : *size <= 32 ? 32 : 64;
+          flaw(Diagnostic::Severity::Warning, at,
+               cat("<size> ", *size, " is not 8, 16, 32 or 64 bits; read as ", storage, " bits"));
+          size = storage;
         }
         properties.size = size;
         return true;
@@ -733,13 +805,19 @@ Failure readFile(int fd, const LoadOptions& options, RawMap& map, Diagnostics& d
   const Parser parser;
   if (parser.get() == nullptr) return {0, "out of memory"};
   const Reader reader(parser.get(), options, map, diagnostics, strings);
+  // A token longer than a piece (a long text or attribute) is scanned
+  // again with each piece that comes before it ends: the piece doubles
+  // while one is open, so that the scans add up to a few times its size.
   constexpr int kPiece = 1 << 16;
+  constexpr int kLargestPiece = 1 << 26;
+  int piece = kPiece;
+  std::int64_t fed = 0;
   for (;;) {
-    void* buffer = XML_GetBuffer(parser.get(), kPiece);
+    void* buffer = XML_GetBuffer(parser.get(), piece);
     if (buffer == nullptr) return failure(parser.get(), reader);
     ssize_t got = 0;
     do {
-      got = ::read(fd, buffer, kPiece);
+      got = ::read(fd, buffer, static_cast<std::size_t>(piece));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return {0, cat("read error: ", std::strerror(errno))};
     if (XML_ParseBuffer(parser.get(), static_cast<int>(got), got == 0 ? XML_TRUE : XML_FALSE) !=
@@ -747,6 +825,9 @@ Failure readFile(int fd, const LoadOptions& options, RawMap& map, Diagnostics& d
       return failure(parser.get(), reader);
     }
     if (got == 0) return finished(reader);
+    fed += got;
+    const bool open = fed - XML_GetCurrentByteIndex(parser.get()) > piece;
+    piece = open ? std::min(2 * piece, kLargestPiece) : kPiece;
   }
 }
 

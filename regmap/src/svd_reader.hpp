@@ -10,6 +10,7 @@
 // and only the strings the descriptions need stay, in `strings`.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "regmap/device.hpp"
@@ -20,6 +21,10 @@ namespace regmap::svd {
 
 // Elements nested deeper than this are refused: real files need about ten.
 inline constexpr unsigned maxDepth = 64;
+// The longest text of an element and the longest attribute value: real
+// files' longest descriptions are a few kilobytes, their paths far less.
+inline constexpr std::size_t maxText = std::size_t{1} << 20;
+inline constexpr std::size_t maxAttribute = std::size_t{1} << 12;
 
 // Reads the XML of the open file `fd`, a piece at a time.
 Failure readFile(int fd, const LoadOptions& options, RawMap& map, Diagnostics& diagnostics,

@@ -12,6 +12,8 @@
 
 namespace regmap::svd {
 
-Failure resolveDerivations(RawMap& map);
+// Copies spend from `budget`: a file that derives much from a base can
+// ask for far more than it holds.
+Failure resolveDerivations(RawMap& map, Budget& budget);
 
 }  // namespace regmap::svd

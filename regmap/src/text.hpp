@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "regmap/display.hpp"
+
 namespace regmap::text {
 
 namespace detail {
@@ -32,8 +34,16 @@ std::string cat(const Pieces&... pieces) {
   return out;
 }
 
-// 'text', for a name or value in a message.
-inline std::string quoted(std::string_view text) { return cat('\'', text, '\''); }
+// 'text', for a name or value in a message: escaped as a terminal may show
+// it, and cut short past kShown bytes, so that a huge value from a file
+// gives a line of a message, not megabytes.
+inline constexpr std::size_t kShown = 80;
+inline std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  appendDisplayed(out, text.substr(0, kShown));
+  out += text.size() > kShown ? "...'" : "'";
+  return out;
+}
 
 // 0x and upper-case hexadecimal digits, as few as the value needs.
 inline std::string hex(std::uint64_t value) {

@@ -13,8 +13,9 @@
 // Paths join the peripheral, its clusters and the register with '.'; an
 // element of an array is NAME[i] ("DMA.CH[2].CTRL"), an element of a list
 // has its expanded name ("GPIOA.MODER"). A register of an alternateGroup
-// has that group after its name, as NAME_GROUP, so that alternates of the
-// same name keep distinct paths.
+// keeps its name where no other register of its scope has that name, and
+// has the group after its name, NAME_GROUP, where one has; find() takes
+// NAME_GROUP for it either way.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "register/register.hpp"
@@ -85,6 +87,9 @@ struct Field {
   [[nodiscard]] const EnumSet* readValues() const noexcept;
   // The set that names the values written: one for writing, else one for both.
   [[nodiscard]] const EnumSet* writeValues() const noexcept;
+  // The set a report names a value by: the one for reading if there is
+  // one, else the one for writing (a write-only field's values).
+  [[nodiscard]] const EnumSet* shownValues() const noexcept;
 };
 
 struct Register {
@@ -131,7 +136,9 @@ struct Peripheral {
 // A flaw that real files have and that the loader accepts: the file still
 // loads, and `regview --check` lists it.
 struct Diagnostic {
-  enum class Severity : std::uint8_t { Warning, Error };
+  // A note tells of a usual form that a reader may still want to know of
+  // (a read-only field over a write-only one); only an error fails --check.
+  enum class Severity : std::uint8_t { Warning, Error, Note };
   Severity severity = Severity::Warning;
   std::uint32_t line = 0;
   std::string message;
@@ -158,7 +165,8 @@ class Device {
   [[nodiscard]] std::span<const Register> registers() const noexcept { return registers_; }
   [[nodiscard]] std::span<const Diagnostic> diagnostics() const noexcept { return diagnostics_; }
 
-  // The register at `path`, or nullptr.
+  // The register at `path`, or nullptr. A register of an alternateGroup is
+  // also at its path with _GROUP after its name.
   [[nodiscard]] const Register* find(std::string_view path) const noexcept;
   // Every register at `address`: one, several alternates, or none.
   [[nodiscard]] std::span<const Register* const> at(std::uint64_t address) const noexcept;
@@ -183,7 +191,10 @@ class Device {
   std::vector<Cluster> clusters_;
   std::vector<Register> registers_;
   std::vector<Diagnostic> diagnostics_;
-  std::vector<const Register*> byPath_;     // sorted by path
+  std::vector<const Register*> byPath_;  // sorted by path
+  // The NAME_GROUP paths of alternates whose path is their NAME alone,
+  // sorted by that other path.
+  std::vector<std::pair<std::string_view, const Register*>> aliases_;
   std::vector<const Register*> byAddress_;  // sorted by address, then file order
   std::vector<std::uint64_t> addresses_;    // the address of each
   // Open addressing over the distinct addresses: 1 + the index in

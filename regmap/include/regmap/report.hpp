@@ -13,7 +13,10 @@
 //
 // A field of up to 3 bits is shown in decimal, a wider one in hexadecimal
 // with a digit for every 4 bits. A value is named from the field's set of
-// values for reading (or for reading and writing).
+// values for reading (or for reading and writing, or, for a field that has
+// neither, for writing); a value that the set gives two names is shown
+// with both, A|B. Names from the file are shown escaped where a terminal
+// would act on them (regmap/display.hpp).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "register/register_breakdown.hpp"
@@ -44,8 +48,20 @@ class RegisterReport {
   // The register's fields in report order, and what the report says of them.
   [[nodiscard]] std::span<const Field* const> fields() const noexcept { return fields_; }
   // The name of the enumerated value that field `index` (in report order)
-  // holds in `word`, or empty.
+  // holds in `word`, as the report shows it, or empty.
   [[nodiscard]] std::string_view valueName(std::size_t index, std::uint64_t word) const noexcept;
+  // The same, as the file gives it, unescaped (for JSON, which escapes
+  // on its own).
+  [[nodiscard]] std::string fileValueName(std::size_t index, std::uint64_t word) const;
+  // The name of field `index` as the report shows it.
+  [[nodiscard]] std::string_view fieldName(std::size_t index) const noexcept {
+    return fieldNames_[index];
+  }
+  // The first field in report order whose name, as the report shows it,
+  // is `name`: its index, or none. A search, not a scan.
+  [[nodiscard]] std::optional<std::size_t> fieldNamed(std::string_view name) const noexcept;
+  // Whether a field's radix in the report is hexadecimal (else decimal).
+  [[nodiscard]] static constexpr bool showsHex(unsigned width) noexcept { return width > 3; }
 
   // The report's shape and values, for cfgreg's report writers.
   struct Shape;
@@ -86,8 +102,37 @@ class RegisterReport {
   };
   friend struct SegmentBuilder;
 
+  // The names a set of values shows, made once for all the fields that
+  // share it: those that match one value joined by '|', else the
+  // default's. A narrow field has a table of them by value; a wider one
+  // a search among its exact values, sorted, then its patterns.
+  struct SetNames {
+    std::optional<std::uint32_t> table;                     // into shownNames_
+    std::vector<std::pair<std::uint64_t, Shown>> exact;     // sorted by value
+    std::vector<const EnumValue*> exactValues;              // sorted by value, all of them
+    std::uint64_t all = 0;                                  // the field's bits
+    std::vector<std::pair<const EnumValue*, Shown>> other;  // patterns, in order
+    std::optional<Shown> fallback;                          // the default's
+    std::uint32_t longest = 0;
+  };
+  std::uint32_t setNames(const EnumSet& set, unsigned width);
+  void sortValues(const EnumSet& set, SetNames& names);
+  void tabulate(SetNames& names);
+  Shown keepName(std::string_view joined);
+  Shown keepDisplayed(std::string_view name);  // as keepName, escaped
+  [[nodiscard]] static std::optional<Shown> exactIn(const SetNames& names,
+                                                    std::uint64_t value) noexcept;
+  [[nodiscard]] static std::optional<Shown> wideName(const SetNames& names,
+                                                     std::uint64_t value) noexcept;
+
   const Register* reg_;
   std::vector<const Field*> fields_;
+  std::string fieldNamesText_;
+  std::vector<std::string_view> fieldNames_;
+  std::vector<std::uint32_t> byName_;  // field indices, sorted by name, then report order
+  std::string heading_;
+  std::vector<SetNames> sets_;
+  std::vector<std::optional<std::uint32_t>> fieldSets_;  // into sets_, for each field
   // For each field with values, where its table of their names by value
   // begins in shownNames_, each name as the report shows it (" (Name)") in
   // namesText_, when the field is narrow enough for a table; a wider one
