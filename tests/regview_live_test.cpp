@@ -483,6 +483,17 @@ TEST(RegviewLive, ADumpDecodesOfflineToTheSameReports) {
   EXPECT_EQ(offline.out, live.out);
 }
 
+TEST(RegviewLive, DescribeFollowsEachReportWithItsDescriptions) {
+  const RunOutcome run = runLive({}, {"--describe", "--read-effects", "TIMER.FIFO"});
+  const auto offline = runProgram(REGVIEW_PATH, Stdout::Pipe,
+                                  {"--svd", liveSvd(), "--describe", "TIMER.FIFO", "0xAB"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, offline.out);
+  EXPECT_NE(run.out.find("Description: Reading takes the oldest entry\n"), std::string::npos)
+      << run.out;
+}
+
 TEST(RegviewLive, ACommandLineWithoutAServerIsRefusedBeforeAnyConnection) {
   struct Row {
     std::vector<std::string> args;
