@@ -6,6 +6,10 @@
 #
 #   bit_manip_find_tool(VAR PROGRAM [PACKAGE DEBIAN_PACKAGE])
 #     find_program(VAR PROGRAM), without failing when it is missing.
+#   bit_manip_find_python_module(VAR MODULE PACKAGE DEBIAN_PACKAGE)
+#     VAR: a Python 3 that imports MODULE, for a test to run with: Debian's
+#     /usr/bin/python3 first, whose modules Debian's packages hold (the
+#     first python3 on PATH may be another one), then that first one.
 #   bit_manip_add_tool_test(NAME TEST TOOLS VAR... COMMAND COMMAND...)
 #     add_test(NAME TEST COMMAND COMMAND...) for a command that needs the
 #     tools found into each VAR; the command can pass ${VAR} on.
@@ -28,6 +32,29 @@ function(bit_manip_find_tool var program)
   if(NOT ${var})
     message(STATUS "${program} not found: the tests that need it will be skipped "
                    "(apt-get install ${arg_PACKAGE})")
+  endif()
+endfunction()
+
+function(bit_manip_find_python_module var module)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE" "")
+  find_program(BIT_MANIP_PYTHON_ON_PATH python3)
+  set(found "")
+  foreach(python /usr/bin/python3 ${BIT_MANIP_PYTHON_ON_PATH})
+    if(EXISTS "${python}")
+      execute_process(COMMAND "${python}" -c "import ${module}" RESULT_VARIABLE status
+        OUTPUT_QUIET ERROR_QUIET)
+      if(status EQUAL 0)
+        set(found "${python}")
+        break()
+      endif()
+    endif()
+  endforeach()
+  set(${var} "${found}" PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY BIT_MANIP_TOOL_${var}
+    "Python 3 module ${module} (Debian package ${arg_PACKAGE})")
+  if(NOT found)
+    message(STATUS "Python 3 module ${module} not found: the tests that need it will be "
+                   "skipped (apt-get install ${arg_PACKAGE})")
   endif()
 endfunction()
 

@@ -23,6 +23,7 @@
 
 #include "program_case.hpp"
 #include "program_runner.hpp"
+#include "xml_tree.hpp"
 
 namespace {
 
@@ -827,6 +828,54 @@ std::vector<Case> cases() {
        "regview: --list and --check cannot be used together\n" + th,
        2},
 
+      // --svg and --html: what they need, and what cannot go with them.
+      {"SvgNeedsAPath",
+       {"--svd", demo, "--svg"},
+       "",
+       "",
+       "regview: --svg needs the PATH of a register\n" + th,
+       2},
+      {"SvgOfAnAddressOfTwoRegisters",
+       {"--svd", demo, "0x40004008", "0x11", "--svg"},
+       "",
+       "",
+       "regview: '0x40004008': 2 registers are at that address; --svg draws one: give its PATH\n" +
+           th,
+       2},
+      {"SvgOfAnUnknownPath",
+       {"--svd", demo, "GPIOA.MODR", "--svg"},
+       "",
+       "",
+       "regview: 'GPIOA.MODR': " + demo +
+           " has no register of that path; did you mean 'GPIOA.MODER'?\n" + th,
+       2},
+      {"SvgOfAWriteTooWide",
+       {"--svd", demo, "UART0.CTRL", "EN=2", "--svg"},
+       "",
+       "",
+       "regview: 'EN=2': the value is too wide: EN is 1 bit, 0 to 1\n" + th,
+       2},
+      {"SvgWithJson",
+       {"--svd", demo, "--json", "--svg", "GPIOA.MODER"},
+       "",
+       "",
+       "regview: --json goes with reports, --list, --fields, --diff and --check, not with --svg\n" +
+           th,
+       2},
+      {"HtmlNeedsSvd", {"--html"}, "", "", "regview: --html needs --svd FILE\n" + th, 2},
+      {"HtmlOfAnUnknownPeripheral",
+       {"--svd", demo, "--html", "UART"},
+       "",
+       "",
+       "regview: 'UART': " + demo + " has no peripheral of that name; did you mean 'UART0'?\n" + th,
+       2},
+      {"SvgAndHtml",
+       {"--svd", demo, "--svg", "--html"},
+       "",
+       "",
+       "regview: --svg and --html cannot be used together\n" + th,
+       2},
+
       // A file that cannot be read: its name and why, exit 2.
       {"FileCannotBeOpened",
        {"--svd", "/nonexistent/device.svd", "--list"},
@@ -1059,6 +1108,40 @@ TEST(RegviewMapStream, ADumpGivesWhatTheCommandLineGivesLineByLine) {
                               << out.substr(at > 200 ? at - 200 : 0, 400);
   EXPECT_EQ(run.err, err);
   EXPECT_EQ(run.status, 1);
+}
+
+// --svg draws the word that the operands make, of a register of a map or
+// of the configuration register (which has no address), as a report would
+// show it.
+TEST(RegviewSvg, DrawsTheWordThatTheOperandsMake) {
+  struct Drawn {
+    std::vector<std::string> args;
+    std::string path;
+    std::string address;  // empty: none drawn
+    std::string word;
+  };
+  const std::vector<Drawn> cases{
+      {onMap({"UART0.CTRL", "0xC007", "EN=0", "--svg"}), "UART0.CTRL", "0x40004004", "0xC006"},
+      {onMap({"--svg", "GPIOA.MODER"}), "GPIOA.MODER", "0x48000000", "0x000000A4"},
+      {onMap({"TIM.STAMP", "word=0x8000000000000001", "--svg"}), "TIM.STAMP", "0x40010020",
+       "0x8000000000000001"},
+      {{"0xFFFF1234", "Enable=0", "--svg"}, "Config", "", "0xFFFE1234"},
+      {{"--svg"}, "Config", "", "0x00000000"},
+  };
+  for (const Drawn& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.word);
+    const auto run = runProgram(REGVIEW_PATH, Stdout::Pipe, c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testing_support::XmlTree tree = testing_support::parseXml(run.out);
+    ASSERT_EQ(tree.error, "");
+    const auto text = [&tree](std::string_view cls) {
+      const auto found = tree.find("tspan", cls);
+      return found.empty() ? std::string() : tree.allText(found.front());
+    };
+    EXPECT_EQ(text("p"), c.path);
+    EXPECT_EQ(text("a"), c.address);
+    EXPECT_EQ(text("w"), c.word);
+  }
 }
 
 }  // namespace

@@ -149,6 +149,20 @@ std::vector<Case> cases() {
        "regview: option '--fields' doesn't allow an argument\n" + tryHelp,
        2},
 
+      // --svg: its writes are checked as a report's are.
+      {"SvgOfABadWrite",
+       {"--svg", "Enabel=1"},
+       "",
+       "",
+       "regview: 'Enabel=1': unknown name 'Enabel'; did you mean 'Enable'?\n" + tryHelp,
+       2},
+      {"SvgWithDiff",
+       {"--svg", "--diff", "1", "2"},
+       "",
+       "",
+       "regview: --svg and --diff cannot be used together\n" + tryHelp,
+       2},
+
       // --diff, --fields, --help, --version.
       {"DiffEqual", {"--diff", "0x12", "18"}, "", "", "", 0},
       {"DiffInReportOrderAndRadix",

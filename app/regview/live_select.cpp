@@ -40,7 +40,7 @@ Effect ownEffect(const regmap::Register& reg) noexcept {
 }
 
 std::string actionText(regmap::ReadAction action) {
-  return " (readAction " + std::string(readActionName(action)) + ")";
+  return " (readAction " + std::string(regmap::readActionName(action)) + ")";
 }
 
 }  // namespace
@@ -85,17 +85,6 @@ bool selectRegisters(Map& map, std::span<char* const> operands,
     take(*reg);
   }
   return true;
-}
-
-std::string_view readActionName(regmap::ReadAction action) noexcept {
-  switch (action) {
-    case regmap::ReadAction::None: return "none";
-    case regmap::ReadAction::Clear: return "clear";
-    case regmap::ReadAction::Set: return "set";
-    case regmap::ReadAction::Modify: return "modify";
-    case regmap::ReadAction::ModifyExternal: return "modifyExternal";
-  }
-  return {};
 }
 
 ReadPolicy::ReadPolicy(const regmap::Device& device, bool readEffects) : readEffects_{readEffects} {

@@ -21,9 +21,6 @@ namespace regview {
 bool selectRegisters(Map& map, std::span<char* const> operands,
                      std::vector<const regmap::Register*>& selected, std::string& error);
 
-// SVD's word for a readAction: "clear", "set", "modify", "modifyExternal".
-std::string_view readActionName(regmap::ReadAction action) noexcept;
-
 class ReadPolicy {
  public:
   // `readEffects`: read registers even where reading changes them.

@@ -5,6 +5,7 @@
 //   regview [WORD] [NAME=VALUE]...   the report of WORD after the writes
 //   regview --diff WORD WORD         the views that differ
 //   regview --fields                 the register map
+//   regview [WORD] [NAME=VALUE]... --svg   the value drawn, as SVG
 //   regview                          one report per line of standard input
 //
 // Exit status: 0 on success; 1 when an input line is bad or reading or
@@ -33,6 +34,7 @@
 #include "operands.hpp"
 #include "output.hpp"
 #include "register/register_breakdown.hpp"
+#include "svg.hpp"
 #include "views.hpp"
 
 namespace {
@@ -51,12 +53,15 @@ constexpr std::string_view kHelp =
     "Usage: regview [WORD] [NAME=VALUE]...\n"
     "  or:  regview --diff WORD WORD\n"
     "  or:  regview --fields\n"
+    "  or:  regview [WORD] [NAME=VALUE]... --svg\n"
     "  or:  regview --svd FILE PATH|ADDRESS [WORD] [NAME=VALUE]...\n"
     "  or:  regview --svd FILE --diff PATH WORD WORD\n"
     "  or:  regview --svd FILE --fields PATH\n"
     "  or:  regview --svd FILE --list [PATTERN]\n"
     "  or:  regview --svd FILE --check\n"
     "  or:  regview --svd FILE --emit-cpp [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg\n"
+    "  or:  regview --svd FILE --html [PERIPHERAL]...\n"
     "  or:  regview --svd FILE --gdb HOST:PORT [--dump|--watch[=SECONDS]]\n"
     "                [PATH|PERIPHERAL|GLOB]...\n"
     "  or:  regview --svd FILE --gdb HOST:PORT --write PATH NAME=VALUE...\n"
@@ -107,6 +112,14 @@ constexpr std::string_view kHelp =
     "                  note: or error:; exit 1 if there is an error\n"
     "      --emit-cpp  with --svd: write a C++20 header of the registers of the\n"
     "                  PERIPHERALs (default all) for the register library\n"
+    "      --svg       draw the value as an SVG picture: the bits in boxes, one\n"
+    "                  per field, with the fields' values and their names\n"
+    "      --html      with --svd: write one HTML page of the registers of the\n"
+    "                  PERIPHERALs (default all), self-contained and offline:\n"
+    "                  a list to search, each register drawn and decoded for\n"
+    "                  a value that can be typed, clicked bit by bit or\n"
+    "                  composed from value names; #PATH=WORD in its address\n"
+    "                  shows that register and value\n"
     "      --gdb HOST:PORT  with --svd: read the registers from the GDB server there\n"
     "      --dump      with --gdb: print ADDRESS WORD lines, which regview --svd\n"
     "                  FILE decodes later\n"
@@ -267,6 +280,18 @@ int badOption(std::span<char*> args) {
   return usageError(text);
 }
 
+// The value that the operands make, drawn; with none, 0.
+int svg(Output& out, std::span<char*> operands) {
+  OperandSet set;
+  for (const char* operand : operands) {
+    if (!set.add(operand)) {
+      return usageError(regview::describe(set.error()) + commandLineHint(set.error()));
+    }
+  }
+  out.write(regview::configDiagram(set.value()));
+  return finish(out, 0);
+}
+
 int fields(Output& out, std::span<char*> operands, bool json) {
   if (!operands.empty()) return usageError("--fields takes no operands");
   out.write(json ? regview::fieldsJson(regview::ConfigViews{}) : regview::fieldsListing());
@@ -276,7 +301,8 @@ int fields(Output& out, std::span<char*> operands, bool json) {
 // The options given, as main() reads them.
 struct Options {
   std::optional<std::string> svd;
-  std::optional<regview::MapMode> mode;  // --diff, --fields, --list, --check, --emit-cpp
+  // --diff, --fields, --list, --check, --emit-cpp, --svg, --html
+  std::optional<regview::MapMode> mode;
   std::string_view modeName;
   bool json = false;
   bool describe = false;
@@ -298,7 +324,7 @@ int liveOption(int c, const char* arg, Options& options) {
   std::string error;
   bool seconds = false;
   switch (c) {
-    case 'g':
+    case 'G':
       if (options.gdb) return usageError("--gdb is given twice");
       options.gdb = arg;
       return 0;
@@ -322,7 +348,8 @@ int liveOption(int c, const char* arg, Options& options) {
 // What the options ask for, or a bad command line's status.
 int run(const Options& options, Output& out, std::span<char*> operands) {
   using regview::MapMode;
-  if (options.json && options.mode == MapMode::EmitCpp) {
+  if (options.json && (options.mode == MapMode::EmitCpp || options.mode == MapMode::Svg ||
+                       options.mode == MapMode::Html)) {
     return usageError("--json goes with reports, --list, --fields, --diff and --check, not with " +
                       std::string(options.modeName));
   }
@@ -352,6 +379,7 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   }
   if (options.mode == MapMode::Diff) return diff(out, operands, options.json);
   if (options.mode == MapMode::Fields) return fields(out, operands, options.json);
+  if (options.mode == MapMode::Svg) return svg(out, operands);
   if (options.mode) return usageError(std::string(options.modeName) + " needs --svd FILE");
   return operands.empty() ? decodeLines(out, options.json) : compose(out, operands, options.json);
 }
@@ -360,25 +388,17 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 19> longOptions{{
-      {"diff", no_argument, nullptr, 'd'},
-      {"fields", no_argument, nullptr, 'f'},
-      {"list", no_argument, nullptr, 'l'},
-      {"check", no_argument, nullptr, 'c'},
-      {"emit-cpp", no_argument, nullptr, 'e'},
-      {"json", no_argument, nullptr, 'j'},
-      {"describe", no_argument, nullptr, 'D'},
-      {"svd", required_argument, nullptr, 's'},
-      {"gdb", required_argument, nullptr, 'g'},
-      {"dump", no_argument, nullptr, 'u'},
-      {"watch", optional_argument, nullptr, 'w'},
-      {"write", no_argument, nullptr, 'W'},
-      {"one-by-one", no_argument, nullptr, '1'},
-      {"read-effects", no_argument, nullptr, 'r'},
-      {"timeout", required_argument, nullptr, 't'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+  static constexpr std::array<option, 20> longOptions{{
+      {"diff", no_argument, nullptr, 'd'},          {"fields", no_argument, nullptr, 'f'},
+      {"list", no_argument, nullptr, 'l'},          {"check", no_argument, nullptr, 'c'},
+      {"emit-cpp", no_argument, nullptr, 'e'},      {"svg", no_argument, nullptr, 'g'},
+      {"html", no_argument, nullptr, 'H'},          {"json", no_argument, nullptr, 'j'},
+      {"describe", no_argument, nullptr, 'D'},      {"svd", required_argument, nullptr, 's'},
+      {"gdb", required_argument, nullptr, 'G'},     {"dump", no_argument, nullptr, 'u'},
+      {"watch", optional_argument, nullptr, 'w'},   {"write", no_argument, nullptr, 'W'},
+      {"one-by-one", no_argument, nullptr, '1'},    {"read-effects", no_argument, nullptr, 'r'},
+      {"timeout", required_argument, nullptr, 't'}, {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
   }};
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
@@ -402,13 +422,15 @@ int main(int argc, char** argv) {
       case 'l': status = mode(MapMode::List, "--list"); break;
       case 'c': status = mode(MapMode::Check, "--check"); break;
       case 'e': status = mode(MapMode::EmitCpp, "--emit-cpp"); break;
+      case 'g': status = mode(MapMode::Svg, "--svg"); break;
+      case 'H': status = mode(MapMode::Html, "--html"); break;
       case 'j': options.json = true; break;
       case 'D': options.describe = true; break;
       case 's':
         if (options.svd) return usageError("--svd is given twice");
         options.svd = optarg;
         break;
-      case 'g':
+      case 'G':
       case 'u':
       case 'W':
       case '1':
@@ -418,7 +440,7 @@ int main(int argc, char** argv) {
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
       case ':':
-        if (optopt == 'g') return usageError("option '--gdb' needs HOST:PORT");
+        if (optopt == 'G') return usageError("option '--gdb' needs HOST:PORT");
         if (optopt == 't') return usageError("option '--timeout' needs SECONDS");
         return usageError("option '--svd' needs a FILE");
       default: return badOption(args);

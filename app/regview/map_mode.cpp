@@ -11,12 +11,14 @@
 
 #include "cli.hpp"
 #include "device_map.hpp"
+#include "html.hpp"
 #include "input.hpp"
 #include "json.hpp"
 #include "map_views.hpp"
 #include "memory_lines.hpp"
 #include "number.hpp"
 #include "operands.hpp"
+#include "regmap/diagram.hpp"
 #include "regmap/display.hpp"
 #include "regmap/emit_cpp.hpp"
 #include "regmap/load.hpp"
@@ -303,8 +305,10 @@ int check(const Map& map, Output& out, std::span<char*> operands, bool json) {
   return finish(out, error ? kFailed : 0);
 }
 
-int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
-  std::vector<std::string_view> selected;
+// The peripherals that the operands name, all known to the file; false,
+// with the error reported, if one is not.
+bool selectPeripherals(const Map& map, std::span<char*> operands,
+                       std::vector<std::string_view>& selected) {
   const auto peripherals = map.device().peripherals();
   for (const char* operand : operands) {
     const std::string_view name = operand;
@@ -313,16 +317,25 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
     if (!known) {
       const std::string_view near = nearestAmong(
           name, peripherals.size(), [&peripherals](std::size_t i) { return peripherals[i].name; });
-      return usageError(quoted(name) + ": " + printable(map.file()) +
-                        " has no peripheral of that name" +
-                        (near.empty() ? "" : "; did you mean '" + std::string(near) + "'?"));
+      usageError(quoted(name) + ": " + printable(map.file()) + " has no peripheral of that name" +
+                 (near.empty() ? "" : "; did you mean '" + std::string(near) + "'?"));
+      return false;
     }
     selected.push_back(name);
   }
-  const std::string_view file = map.file();
+  return true;
+}
+
+// The file's name without its folders.
+std::string baseName(std::string_view file) {
   const std::size_t slash = file.rfind('/');
-  const std::string source(slash == std::string_view::npos ? file : file.substr(slash + 1));
-  const regmap::Generated generated = regmap::emitCpp(map.device(), source, selected);
+  return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+}
+
+int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
+  std::vector<std::string_view> selected;
+  if (!selectPeripherals(map, operands, selected)) return kUsage;
+  const regmap::Generated generated = regmap::emitCpp(map.device(), baseName(map.file()), selected);
   for (const regmap::Generated::Warning& w : generated.warnings) {
     warn(printable(map.file()) + ":" + std::to_string(w.line) + ": warning: " + w.message);
   }
@@ -330,12 +343,37 @@ int emitCpp(const Map& map, Output& out, std::span<char*> operands) {
   return finish(out, 0);
 }
 
+// The drawing of one register, holding the word that the operands make.
+int svg(Map& map, Output& out, std::span<char*> operands) {
+  if (operands.empty()) return usageError("--svg needs the PATH of a register");
+  Arguments next{operands.subspan(1)};
+  const Decoded decoded = decode(map, operands.front(), next);
+  if (!decoded.error.empty()) return usageError(decoded.error);
+  if (decoded.reports.size() != 1) {
+    return usageError(quoted(operands.front()) + ": " + std::to_string(decoded.reports.size()) +
+                      " registers are at that address; --svg draws one: give its PATH");
+  }
+  const auto& [reg, word] = decoded.reports.front();
+  std::string text;
+  regmap::appendDiagram(text, map.report(*reg), word);
+  out.write(text);
+  return finish(out, 0);
+}
+
+int html(const Map& map, Output& out, std::span<char*> operands) {
+  std::vector<std::string_view> selected;
+  if (!selectPeripherals(map, operands, selected)) return kUsage;
+  writePage(map.device(), baseName(map.file()), selected,
+            [&out](std::string_view piece) { out.write(piece); });
+  return finish(out, 0);
+}
+
 }  // namespace
 
 int runMap(const MapRequest& request, Output& out) {
-  // Only the header, --fields and --describe show descriptions.
-  const bool descriptions =
-      request.mode == MapMode::EmitCpp || request.mode == MapMode::Fields || request.describe;
+  // Only the header, --fields, --describe and the page show descriptions.
+  const bool descriptions = request.mode == MapMode::EmitCpp || request.mode == MapMode::Fields ||
+                            request.mode == MapMode::Html || request.describe;
   std::optional<regmap::Device> device = loadDevice(request.file, descriptions);
   if (!device) return kUsage;
   // A register's report can take much memory (its fields' value names):
@@ -351,6 +389,8 @@ int runMap(const MapRequest& request, Output& out) {
       case MapMode::List: return list(map, out, request.operands, request.json);
       case MapMode::Check: return check(map, out, request.operands, request.json);
       case MapMode::EmitCpp: return emitCpp(map, out, request.operands);
+      case MapMode::Svg: return svg(map, out, request.operands);
+      case MapMode::Html: return html(map, out, request.operands);
     }
   } catch (const std::bad_alloc&) {
     out.flush();

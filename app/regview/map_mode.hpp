@@ -6,6 +6,8 @@
 //   regview --svd FILE --list [PATTERN]                      the registers
 //   regview --svd FILE --check                               the file's flaws
 //   regview --svd FILE --emit-cpp [PERIPHERAL]...            a C++ header
+//   regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg     a drawing
+//   regview --svd FILE --html [PERIPHERAL]...                a page
 //   regview --svd FILE                                       lines of PATH [WORD]
 //                                                            [NAME=VALUE]... or
 //                                                            ADDRESS WORD
@@ -18,7 +20,7 @@
 
 namespace regview {
 
-enum class MapMode { Decode, Diff, Fields, List, Check, EmitCpp };
+enum class MapMode { Decode, Diff, Fields, List, Check, EmitCpp, Svg, Html };
 
 struct MapRequest {
   std::string file;

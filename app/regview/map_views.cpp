@@ -9,11 +9,7 @@
 
 namespace regview {
 
-namespace {
-
-// A value in the radix the report shows its field in, or, where some of
-// its bits may be anything, as SVD writes it: #, then each bit 0, 1 or x.
-std::string pattern(const regmap::EnumValue& v, unsigned width) {
+std::string valuePattern(const regmap::EnumValue& v, unsigned width) {
   const std::uint64_t bits = cfgreg::BitRange<std::uint64_t>{0, width}.maxValue();
   if ((v.care & bits) == bits) {
     if (!regmap::RegisterReport::showsHex(width)) return std::to_string(v.value);
@@ -28,8 +24,6 @@ std::string pattern(const regmap::EnumValue& v, unsigned width) {
   }
   return text;
 }
-
-}  // namespace
 
 Target MapViews::at(std::size_t i) const noexcept {
   if (i == 0) return {Target::Kind::Word, 0};
@@ -113,7 +107,7 @@ std::string MapViews::note(Target t) const {
     for (const regmap::EnumValue& v : set.values) {
       text += separator;
       separator = " ";
-      text += v.isDefault ? std::string("other") : pattern(v, f.width);
+      text += v.isDefault ? std::string("other") : valuePattern(v, f.width);
       text += "=";
       regmap::appendDisplayed(text, v.name);
     }

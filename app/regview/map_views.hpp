@@ -15,6 +15,11 @@
 
 namespace regview {
 
+// A named value of a field of `width` bits in the radix the report shows
+// the field in, or, where some of its bits may be anything, as SVD writes
+// it: #, then each bit 0, 1 or x.
+std::string valuePattern(const regmap::EnumValue& v, unsigned width);
+
 class MapViews {
  public:
   using Value = std::uint64_t;  // the word

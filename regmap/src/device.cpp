@@ -19,6 +19,12 @@ std::string_view writeEffectName(cfgreg::WriteEffect effect) noexcept {
   return names[static_cast<std::size_t>(effect)];
 }
 
+std::string_view readActionName(ReadAction action) noexcept {
+  static constexpr std::array<std::string_view, 5> names{"", "clear", "set", "modify",
+                                                         "modifyExternal"};
+  return names[static_cast<std::size_t>(action)];
+}
+
 const EnumValue* EnumSet::find(std::uint64_t v) const noexcept {
   const EnumValue* fallback = nullptr;
   for (const EnumValue& e : values) {

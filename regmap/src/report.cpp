@@ -16,7 +16,7 @@ using cfgreg::report_detail::Slot;
 using cfgreg::report_detail::Source;
 
 // Fields this narrow have their values' names in a table.
-constexpr unsigned kTableBits = 8;
+constexpr unsigned kTableBits = RegisterReport::joinedPatternBits;
 
 // Whole lines are made for each value of each narrow field while their
 // text is less than this: a register of thousands of fields with long
@@ -35,6 +35,21 @@ std::string titleOf(const Register& reg) {
 }
 
 }  // namespace
+
+// NOLINTNEXTLINE(*-swappable-parameters): a value, then its digits
+void appendHex(std::string& out, std::uint64_t value, unsigned digits) {
+  out += "0x";
+  const std::size_t at = out.size();
+  out.append(digits, '0');
+  cfgreg::report_detail::writeHex(std::span(out).subspan(at), value);
+}
+
+std::string valueText(const Field& field, std::uint64_t value) {
+  if (!RegisterReport::showsHex(field.width)) return std::to_string(value);
+  std::string text;
+  appendHex(text, value, (field.width + 3) / 4);
+  return text;
+}
 
 struct RegisterReport::Shape {
   const RegisterReport& report;
@@ -149,7 +164,8 @@ struct SegmentBuilder {
   }
 };
 
-RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displayed(reg.name)} {
+RegisterReport::RegisterReport(const Register& reg, Use use)
+    : reg_{&reg}, heading_{displayed(reg.name)} {
   for (const Field& f : reg.fields) fields_.push_back(&f);
   std::ranges::stable_sort(fields_, [](const Field* a, const Field* b) {
     return a->msb() != b->msb() ? a->msb() > b->msb() : a->lsb > b->lsb;
@@ -179,6 +195,7 @@ RegisterReport::RegisterReport(const Register& reg) : reg_{&reg}, heading_{displ
     tables_.push_back(sets_[it->second].table);
   }
   uncovered_ = cfgreg::BitRange<std::uint64_t>{0, reg.size}.maxValue() & ~reg.fieldBits();
+  if (use == Use::Names) return;
   const Shape shape{*this, titleOf(reg)};
   capacity_ = cfgreg::report_detail::measure(shape).size;
   SegmentBuilder builder{*this};

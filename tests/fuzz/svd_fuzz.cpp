@@ -3,7 +3,10 @@
 // sanitizer report; a loaded device finds each register by its path, the
 // first ones by their address too; their reports fit the room they ask
 // for, name their values as the model does and hold nothing a terminal
-// would act on; and a small device's C++ header is generated.
+// would act on; their drawings are well-formed XML, whatever names the
+// file gives; and a small device's C++ header is generated.
+#include <expat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "regmap/diagram.hpp"
 #include "regmap/display.hpp"
 #include "regmap/emit_cpp.hpp"
 #include "regmap/load.hpp"
@@ -20,6 +24,14 @@ namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
+}
+
+bool wellFormed(std::string_view xml) {
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const bool parsed =
+      XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) != XML_STATUS_ERROR;
+  XML_ParserFree(parser);
+  return parsed;
 }
 
 // A message is a line, not a copy of the file.
@@ -68,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(regmap::displaysAsIs(shown) && regmap::displayed(named) == shown);
       }
     }
+    std::string drawing;
+    regmap::appendDiagram(drawing, report, ~std::uint64_t{0});
+    check(wellFormed(drawing));
   }
   for (const regmap::Diagnostic& d : device.diagnostics()) check(d.message.size() < kLongest);
   // The header generator: bounded to small devices, whose cost is no worry.

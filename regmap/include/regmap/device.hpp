@@ -42,6 +42,8 @@ std::string_view writeEffectName(cfgreg::WriteEffect effect) noexcept;
 
 // What reading a field does to it (SVD's readAction).
 enum class ReadAction : std::uint8_t { None, Clear, Set, Modify, ModifyExternal };
+// SVD's word for it ("clear"...); empty for None.
+std::string_view readActionName(ReadAction action) noexcept;
 
 // Whether a set of enumerated values names values read, written, or both.
 enum class Usage : std::uint8_t { ReadWrite, Read, Write };

@@ -33,9 +33,22 @@
 
 namespace regmap {
 
+// A field's value as the report shows it: "5", "0x0A".
+[[nodiscard]] std::string valueText(const Field& field, std::uint64_t value);
+
+// Appends `value` as the report writes a word: 0x and `digits` upper-case
+// hex digits.
+void appendHex(std::string& out, std::uint64_t value, unsigned digits);
+
 class RegisterReport {
  public:
-  explicit RegisterReport(const Register& reg);
+  // What a report is made for: to be written, or only for what it says
+  // of the fields (their order, their names and the names of their
+  // values), as a drawing needs, which takes less to make; a report for
+  // names has a capacity() of 0 and writes nothing.
+  enum class Use : std::uint8_t { Write, Names };
+
+  explicit RegisterReport(const Register& reg, Use use = Use::Write);
 
   // The room a report of this register needs: the most bytes it takes, and
   // a few more that write() may change past the report's end.
@@ -62,6 +75,11 @@ class RegisterReport {
   [[nodiscard]] std::optional<std::size_t> fieldNamed(std::string_view name) const noexcept;
   // Whether a field's radix in the report is hexadecimal (else decimal).
   [[nodiscard]] static constexpr bool showsHex(unsigned width) noexcept { return width > 3; }
+  // Whether a field's value takes the names of all the patterns that match
+  // it (joined, after the exact values'), as a field of up to this many
+  // bits does; a wider one takes the first pattern's alone, and only when
+  // no exact value names it.
+  static constexpr unsigned joinedPatternBits = 8;
 
   // The report's shape and values, for cfgreg's report writers.
   struct Shape;
