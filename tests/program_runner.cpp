@@ -214,6 +214,7 @@ RunResult runProgram(const std::string& path, Stdout kind, const std::vector<std
 
   RunResult result;
   int status = 0;
+  if (options.whileRunning) options.whileRunning(pid);
   if (options.holdInputOpen) {
     result.endedWithInputOpen = endsWithin5s(pid, status);
     inWriter.reset();

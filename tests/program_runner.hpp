@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct RunOptions {
   // until the child exits or 5 s pass, as at a terminal where nothing more
   // has been typed.
   bool holdInputOpen = false;
+  // Called with the child's process id once it has started, before its
+  // output is read: to signal it while it runs.
+  std::function<void(int pid)> whileRunning;
 };
 
 // Unless told otherwise, SIGPIPE is reset to its default in the child,

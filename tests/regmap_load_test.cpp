@@ -248,6 +248,19 @@ TEST(RegmapLoad, EnumeratedValuesMatchByPatternThenDefault) {
   EXPECT_EQ(split.readValues()->find(3), nullptr);
 }
 
+TEST(RegmapLoad, AReadActionIsTheRegistersOwnAndItsFieldsInheritIt) {
+  using regmap::ReadAction;
+  const regmap::Device& d = device("live.svd");
+  const regmap::Register& fifo = *d.find("TIMER.FIFO");
+  EXPECT_EQ(fifo.readAction, ReadAction::Modify);
+  EXPECT_EQ(fifo.fields[0].readAction, ReadAction::Modify);
+  const regmap::Register& events = *d.find("TIMER.EVENTS");
+  EXPECT_EQ(events.readAction, ReadAction::None);
+  EXPECT_EQ(events.fields[0].readAction, ReadAction::None);   // LEVEL
+  EXPECT_EQ(events.fields[1].readAction, ReadAction::Clear);  // HIT
+  EXPECT_EQ(d.find("TIMER.CTRL")->readAction, ReadAction::None);
+}
+
 TEST(RegmapLoad, AnAddressGivesEveryRegisterThere) {
   const auto& d = device("alternates.svd");
   std::vector<std::string_view> at;

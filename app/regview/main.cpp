@@ -29,6 +29,7 @@
 #include "input.hpp"
 #include "json.hpp"
 #include "line_reader.hpp"
+#include "live_mode.hpp"
 #include "map_mode.hpp"
 #include "operands.hpp"
 #include "output.hpp"
@@ -61,6 +62,9 @@ constexpr std::string_view kHelp =
     "  or:  regview --svd FILE --emit-cpp [--split DIR] [PERIPHERAL]...\n"
     "  or:  regview --svd FILE PATH [WORD] [NAME=VALUE]... --svg\n"
     "  or:  regview --svd FILE --html [PERIPHERAL]...\n"
+    "  or:  regview --svd FILE --gdb HOST:PORT [--dump|--watch[=SECONDS]]\n"
+    "                [PATH|PERIPHERAL|GLOB]...\n"
+    "  or:  regview --svd FILE --gdb HOST:PORT --write PATH NAME=VALUE...\n"
     "Show a register value as its word, its bytes and its fields: a value of the\n"
     "configuration register, or with --svd of any register of a device.\n"
     "\n"
@@ -79,7 +83,14 @@ constexpr std::string_view kHelp =
     "register's reset value, NAME is word, byte1 to byteN or one of its fields,\n"
     "and a field's VALUE may be the name of one of its values (MODE0=Output).\n"
     "An ADDRESS with a WORD decodes every register at that address. Standard\n"
-    "input takes lines of PATH [WORD] [NAME=VALUE]... or ADDRESS WORD, a dump.\n"
+    "input takes lines of PATH [WORD] [NAME=VALUE]... or ADDRESS WORD, a dump,\n"
+    "and memory as gdb's x/Nwx or OpenOCD's mdw print it.\n"
+    "\n"
+    "With --gdb, regview reads the registers from a running device through a GDB\n"
+    "server (QEMU's -gdb, OpenOCD, pyOCD...): those of each PATH, each peripheral\n"
+    "or cluster, each GLOB, or all; it then detaches and the target runs on. It\n"
+    "writes nothing but with --write. Write-only registers, and those that reading\n"
+    "would change (SVD's readAction), are not read; their reports say why.\n"
     "\n"
     "      --diff      list the views that differ between two words, as\n"
     "                  'name: old -> new'; exit 0 if none differ, 1 if any\n"
@@ -111,13 +122,24 @@ constexpr std::string_view kHelp =
     "                  a value that can be typed, clicked bit by bit or\n"
     "                  composed from value names; #PATH=WORD in its address\n"
     "                  shows that register and value\n"
+    "      --gdb HOST:PORT  with --svd: read the registers from the GDB server there\n"
+    "      --dump      with --gdb: print ADDRESS WORD lines, which regview --svd\n"
+    "                  FILE decodes later\n"
+    "      --watch[=SECONDS]  with --gdb: read again every SECONDS (0.5) and\n"
+    "                  print what changed, until Ctrl-C\n"
+    "      --write     with --gdb: read the register at PATH, write the NAME=VALUE\n"
+    "                  changes to it, read it back and print it\n"
+    "      --one-by-one  with --gdb: one register per read, not a block of them\n"
+    "      --read-effects  with --gdb: read even registers that reading changes\n"
+    "      --timeout SECONDS  with --gdb: the most a request may take (2)\n"
     "      --help      display this help and exit\n"
     "      --version   output version information and exit\n"
     "      --          end the options: what follows are operands\n"
     "\n"
     "Exit status: 0 on success; 1 if an input line was bad, reading or writing\n"
     "failed, or --check found an error; 2 for a bad command line or a FILE that\n"
-    "does not load.\n";
+    "does not load. With --gdb: 1 if a field reads back other than written or the\n"
+    "watched target stops; 2 for trouble with the server.\n";
 
 constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
 
@@ -287,7 +309,44 @@ struct Options {
   bool json = false;
   bool describe = false;
   std::optional<std::string> split;
+  std::optional<std::string> gdb;
+  regview::LiveRequest live;    // --gdb's options
+  std::string_view liveOption;  // the first of them given
 };
+
+// --gdb and the options that go with it (option `c`, its argument `arg`):
+// 0, or a bad command line's status. The first of those others given is
+// named if --gdb is not.
+int liveOption(int c, const char* arg, Options& options) {
+  regview::LiveRequest& live = options.live;
+  const auto given = [&options](bool& flag, std::string_view name) {
+    flag = true;
+    if (options.liveOption.empty()) options.liveOption = name;
+    return 0;
+  };
+  std::string error;
+  bool seconds = false;
+  switch (c) {
+    case 'G':
+      if (options.gdb) return usageError("--gdb is given twice");
+      options.gdb = arg;
+      return 0;
+    case 'u': return given(live.dump, "--dump");
+    case 'W': return given(live.write, "--write");
+    case '1': return given(live.oneByOne, "--one-by-one");
+    case 'r': return given(live.readEffects, "--read-effects");
+    case 'w':
+      live.watch = arg == nullptr ? std::optional(std::chrono::milliseconds{500})
+                                  : regview::parseSeconds("--watch", arg, 86400, error);
+      if (!live.watch) return usageError(error);
+      return given(seconds, "--watch");
+    default: break;
+  }
+  const auto timeout = regview::parseSeconds("--timeout", arg, 3600, error);
+  if (!timeout) return usageError(error);
+  live.timeout = *timeout;
+  return given(seconds, "--timeout");
+}
 
 // What the options ask for, or a bad command line's status.
 int run(const Options& options, Output& out, std::span<char*> operands) {
@@ -302,6 +361,22 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
   }
   if (options.split && options.mode != MapMode::EmitCpp) {
     return usageError("--split goes with --emit-cpp");
+  }
+  if (options.gdb) {
+    if (!options.svd) return usageError("--gdb needs --svd FILE");
+    if (options.mode) {
+      return usageError("--gdb goes with reports, not with " + std::string(options.modeName));
+    }
+    regview::LiveRequest live = options.live;
+    live.file = *options.svd;
+    live.server = *options.gdb;
+    live.json = options.json;
+    live.describe = options.describe;
+    live.operands = operands;
+    return regview::runLive(live, out);
+  }
+  if (!options.liveOption.empty()) {
+    return usageError(std::string(options.liveOption) + " needs --gdb HOST:PORT");
   }
   if (options.svd) {
     return regview::runMap({*options.svd, options.mode.value_or(MapMode::Decode), options.json,
@@ -319,21 +394,18 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 
 int main(int argc, char** argv) {
   using regview::MapMode;
-  static constexpr std::array<option, 14> longOptions{{
-      {"diff", no_argument, nullptr, 'd'},
-      {"fields", no_argument, nullptr, 'f'},
-      {"list", no_argument, nullptr, 'l'},
-      {"check", no_argument, nullptr, 'c'},
-      {"emit-cpp", no_argument, nullptr, 'e'},
-      {"svg", no_argument, nullptr, 'g'},
-      {"html", no_argument, nullptr, 'H'},
-      {"json", no_argument, nullptr, 'j'},
-      {"describe", no_argument, nullptr, 'D'},
-      {"svd", required_argument, nullptr, 's'},
-      {"split", required_argument, nullptr, 'S'},
+  static constexpr std::array<option, 21> longOptions{{
+      {"diff", no_argument, nullptr, 'd'},          {"fields", no_argument, nullptr, 'f'},
+      {"list", no_argument, nullptr, 'l'},          {"check", no_argument, nullptr, 'c'},
+      {"emit-cpp", no_argument, nullptr, 'e'},      {"svg", no_argument, nullptr, 'g'},
+      {"html", no_argument, nullptr, 'H'},          {"json", no_argument, nullptr, 'j'},
+      {"describe", no_argument, nullptr, 'D'},      {"svd", required_argument, nullptr, 's'},
+      {"gdb", required_argument, nullptr, 'G'},     {"dump", no_argument, nullptr, 'u'},
+      {"watch", optional_argument, nullptr, 'w'},   {"write", no_argument, nullptr, 'W'},
+      {"one-by-one", no_argument, nullptr, '1'},    {"read-effects", no_argument, nullptr, 'r'},
+      {"timeout", required_argument, nullptr, 't'}, {"split", required_argument, nullptr, 'S'},
       {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
   }};
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
@@ -370,11 +442,20 @@ int main(int argc, char** argv) {
         if (*optarg == '\0') return usageError("--split needs a DIR");
         options.split = optarg;
         break;
+      case 'G':
+      case 'u':
+      case 'W':
+      case '1':
+      case 'r':
+      case 'w':
+      case 't': status = liveOption(c, optarg, options); break;
       case 'h': out.write(kHelp); return finish(out, 0);
       case 'V': out.write("regview (bit-manip) " BIT_MANIP_VERSION "\n"); return finish(out, 0);
       case ':':
-        return usageError(optopt == 'S' ? "option '--split' needs a DIR"
-                                        : "option '--svd' needs a FILE");
+        if (optopt == 'G') return usageError("option '--gdb' needs HOST:PORT");
+        if (optopt == 't') return usageError("option '--timeout' needs SECONDS");
+        if (optopt == 'S') return usageError("option '--split' needs a DIR");
+        return usageError("option '--svd' needs a FILE");
       default: return badOption(args);
     }
     if (status != 0) return status;

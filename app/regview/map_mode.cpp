@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "device_map.hpp"
 #include "html.hpp"
 #include "input.hpp"
 #include "json.hpp"
 #include "map_views.hpp"
+#include "memory_lines.hpp"
 #include "number.hpp"
 #include "operands.hpp"
 #include "regmap/diagram.hpp"
@@ -31,183 +33,6 @@ namespace {
 
 constexpr int kDiffer = 1;
 constexpr int kDiffTrouble = 2;
-
-std::string hexWord(std::uint64_t value, unsigned digits) {
-  std::array<char, 20> text{};
-  std::snprintf(text.data(), text.size(), "0x%0*" PRIX64, static_cast<int>(digits), value);
-  return text.data();
-}
-
-std::string addressText(std::uint64_t address) {
-  return hexWord(address, address > 0xFFFFFFFF ? 16 : 8);
-}
-
-// `*` for any run of characters, `?` for any one, every other character
-// for itself: paths hold brackets (DMA.CH[2].CTRL), which stand for
-// themselves, so that DMA.CH[2].* is the registers of that element.
-// Letters match in either case, as paths do.
-constexpr char lower(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool globMatch(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0;
-  std::size_t t = 0;
-  std::size_t star = std::string_view::npos;  // the last '*' seen, and where it began to match
-  std::size_t from = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      from = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++from;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-// The device, with what every mode needs of it: the file's name, the
-// reports of its registers (made when first asked for), and the texts
-// that point to --fields.
-class Map {
- public:
-  Map(std::string file, regmap::Device device, bool describe)
-      : file_{std::move(file)},
-        device_{std::move(device)},
-        reports_(device_.registers().size()),
-        describe_{describe} {}
-
-  // Whether reports are followed by the descriptions of the register and its fields.
-  [[nodiscard]] bool describe() const noexcept { return describe_; }
-
-  [[nodiscard]] const regmap::Device& device() const noexcept { return device_; }
-  [[nodiscard]] const std::string& file() const noexcept { return file_; }
-
-  const regmap::RegisterReport& report(const regmap::Register& reg) {
-    auto& slot = reports_[static_cast<std::size_t>(&reg - device_.registers().data())];
-    if (!slot) slot = std::make_unique<regmap::RegisterReport>(reg);
-    return *slot;
-  }
-
-  // The command that lists a register's fields.
-  [[nodiscard]] std::string fieldsCommand(const regmap::Register& reg) const {
-    return "regview --svd " + printable(file_) + " --fields " + std::string(reg.path);
-  }
-
-  // The register at `path`, or an error that names the path and the
-  // nearest one there is.
-  const regmap::Register* find(std::string_view path, std::string& error) {
-    if (const regmap::Register* reg = device_.find(path)) return reg;
-    // The same path in another case; or, without its brackets, an
-    // element's (PIN_CNF13 for PIN_CNF[13]), which is suggested.
-    const std::string key = folded(path);
-    if (folded_.empty()) {
-      for (const regmap::Register& r : device_.registers())
-        folded_.emplace_back(folded(r.path), &r);
-      std::ranges::stable_sort(folded_, {},
-                               &std::pair<std::string, const regmap::Register*>::first);
-    }
-    auto same = std::ranges::lower_bound(folded_, key, {},
-                                         &std::pair<std::string, const regmap::Register*>::first);
-    const regmap::Register* alike = nullptr;
-    std::size_t equalIgnoringCase = 0;
-    for (auto it = same; it != folded_.end() && it->first == key; ++it) {
-      if (alike == nullptr) alike = it->second;
-      if (it->second->path.size() == path.size() &&
-          startsWithIgnoringCase(it->second->path, path)) {
-        ++equalIgnoringCase;
-        if (equalIgnoringCase == 1) alike = it->second;
-      }
-    }
-    if (equalIgnoringCase == 1) return alike;
-    const auto registers = device_.registers();
-    const std::string_view near =
-        alike != nullptr ? alike->path
-                         : nearestAmong(path, registers.size(),
-                                        [&registers](std::size_t i) { return registers[i].path; });
-    error = quoted(path) + ": " + printable(file_) + " has no register of that path";
-    // A peripheral's or a cluster's path, in any case: the pattern that lists
-    // what it holds.
-    const std::string inside = std::string(path) + ".";
-    if (!path.empty() && std::ranges::any_of(registers, [&inside](const regmap::Register& r) {
-          return startsWithIgnoringCase(r.path, inside);
-        })) {
-      error += "; regview --svd FILE --list '" + printable(inside) + "*' gives those in it";
-      return nullptr;
-    }
-    error += near.empty() ? "; regview --svd FILE --list gives them"
-                          : "; did you mean '" + printable(near) + "'?";
-    return nullptr;
-  }
-
- private:
-  // A path in lower case and without brackets.
-  static std::string folded(std::string_view path) {
-    std::string key;
-    for (const char c : path) {
-      if (c != '[' && c != ']') key += lower(c);
-    }
-    return key;
-  }
-
-  std::string file_;
-  regmap::Device device_;
-  std::vector<std::unique_ptr<regmap::RegisterReport>> reports_;
-  bool describe_ = false;
-  std::vector<std::pair<std::string, const regmap::Register*>> folded_;  // made at the first miss
-};
-
-// The descriptions of a register and its fields, after its report.
-std::string descriptions(const regmap::RegisterReport& report) {
-  std::string text;
-  const regmap::Register& reg = report.reg();
-  if (!reg.description.empty()) {
-    text += "Description: ";
-    regmap::appendDisplayed(text, reg.description);
-    text += '\n';
-  }
-  for (std::size_t i = 0; i < report.fields().size(); ++i) {
-    const std::string_view about = report.fields()[i]->description;
-    if (about.empty()) continue;
-    text += "  ";
-    text += report.fieldName(i);
-    text += ": ";
-    regmap::appendDisplayed(text, about);
-    text += '\n';
-  }
-  if (!text.empty()) text += '\n';  // as a report ends
-  return text;
-}
-
-// Writes the report of `word` in `reg`, as text or as JSON.
-void writeReport(Output& out, Map& map, const regmap::Register& reg, std::uint64_t word,
-                 bool json) {
-  const regmap::RegisterReport& report = map.report(reg);
-  if (json) {
-    std::string text;
-    std::string name;  // the one json::Field points to, while it is written
-    json::appendReport(text, {reg.path, reg.address, reg.size, word}, report.fields().size(),
-                       [&](std::size_t i) {
-                         const regmap::Field& f = *report.fields()[i];
-                         name = report.fileValueName(i, word);
-                         return json::Field{f.name, f.lsb, f.width, f.extract(word), name};
-                       });
-    out.write(text);
-  } else if (report.capacity() <= Output::capacity) {
-    out.commit(report.write(word, out.reserve(report.capacity())));
-  } else {  // a report larger than the whole buffer: names can be that long
-    std::vector<char> text(report.capacity());
-    out.write({text.data(), report.write(word, text)});
-  }
-  if (map.describe() && !json) out.write(descriptions(report));
-}
 
 // One request to decode: a register and a word for each report, or what
 // was wrong.
@@ -343,6 +168,9 @@ int decodeLines(Map& map, Output& out, bool json) {
       out,
       [&](std::string_view text) -> std::string {
         if (quickAddressLine(map, out, text, json)) return {};
+        if (const std::optional<MemoryLine> memory = memoryLine(text)) {  // a debugger's dump
+          return memory->error.empty() ? decodeMemory(map, out, *memory, json) : memory->error;
+        }
         const std::string_view first = nextOperand(text);
         if (first.empty()) return {};  // blank, or a comment
         const Decoded decoded = decode(map, first, [&text]() -> std::optional<std::string_view> {
@@ -397,18 +225,6 @@ int fields(Map& map, Output& out, std::span<char*> operands, bool json) {
   const MapViews views(map.report(*reg), command);
   out.write(json ? fieldsJson(views) : fieldsListing(views));
   return finish(out, 0);
-}
-
-// Whether --list shows `reg` for `pattern`: its path matches, or it is
-// in the peripheral or cluster that the pattern names (`inside`, PATTERN.*),
-// or, of an alternate group, its path with the group after it, which
-// names it too, matches.
-bool listed(const regmap::Device& device, const regmap::Register& reg, std::string_view pattern,
-            std::string_view inside) {
-  if (globMatch(pattern, reg.path) || globMatch(inside, reg.path)) return true;
-  if (reg.alternateGroup.empty()) return false;
-  const std::string grouped = std::string(reg.path) + "_" + std::string(reg.alternateGroup);
-  return globMatch(pattern, grouped) && device.find(grouped) == &reg;
 }
 
 // Each register whose path matches, or that is in the peripheral or
@@ -584,17 +400,12 @@ int runMap(const MapRequest& request, Output& out) {
   // Only the header, --fields, --describe and the page show descriptions.
   const bool descriptions = request.mode == MapMode::EmitCpp || request.mode == MapMode::Fields ||
                             request.mode == MapMode::Html || request.describe;
-  regmap::Loaded loaded = regmap::loadSvdFile(request.file, {.descriptions = descriptions});
-  if (!loaded) {
-    const regmap::LoadError& e = loaded.error();
-    warn(printable(request.file) + (e.line == 0 ? "" : ":" + std::to_string(e.line)) + ": " +
-         e.message);
-    return kUsage;
-  }
+  std::optional<regmap::Device> device = loadDevice(request.file, descriptions);
+  if (!device) return kUsage;
   // A register's report can take much memory (its fields' value names):
   // memory that cannot be had ends the run with a message, not an abort.
   try {
-    Map map(request.file, std::move(loaded).device(), request.describe);
+    Map map(request.file, std::move(*device), request.describe);
     switch (request.mode) {
       case MapMode::Decode:
         return request.operands.empty() ? decodeLines(map, out, request.json)

@@ -187,10 +187,16 @@ std::string differences(const Views& views,
   return text;
 }
 
+template <typename Views>
+std::string shownValue(const Views& views, Target t, std::uint64_t value) {
+  return shown(views, t, value);
+}
+
 template std::string fieldsListing(const ConfigViews&);
 template std::string fieldsListing(const MapViews&);
 template std::string differences(const ConfigViews&, Reg, Reg);
 template std::string differences(const MapViews&, std::uint64_t, std::uint64_t);
+template std::string shownValue(const MapViews&, Target, std::uint64_t);
 template std::string fieldsJson(const ConfigViews&);
 template std::string fieldsJson(const MapViews&);
 template std::string differencesJson(const ConfigViews&, Reg, Reg);

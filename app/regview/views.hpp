@@ -22,6 +22,11 @@ template <typename Views>
 std::string differences(const Views& views, typename Views::Value from, typename Views::Value to);
 std::string differences(Reg from, Reg to);
 
+// A value of a view as the report shows it: in decimal, or in hex with a
+// digit for every 4 bits.
+template <typename Views>
+std::string shownValue(const Views& views, Target t, std::uint64_t value);
+
 // The same as JSON Lines: for each field, an object of its name, lsb,
 // width and mask (with --svd its access, write effect, description and
 // values); for each view that differs, its name, both values and their

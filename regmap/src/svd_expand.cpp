@@ -264,6 +264,7 @@ class DeviceBuilder {
       out.access = access;
       out.resetValue = reset;
       out.resetMask = mask;
+      out.readAction = r.readAction.value_or(ReadAction::None);
       out.fields = fields;
       out.alternateGroup = r.alternateGroup;
       out.alternateRegister = r.alternateRegister;

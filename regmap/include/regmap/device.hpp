@@ -103,7 +103,8 @@ struct Register {
   Access access = Access::ReadWrite;
   std::uint64_t resetValue = 0;
   std::uint64_t resetMask = ~std::uint64_t{0};
-  std::span<const Field> fields;  // as the file lists them
+  ReadAction readAction = ReadAction::None;  // the register's own; its fields inherit it
+  std::span<const Field> fields;             // as the file lists them
   std::string_view alternateGroup;
   std::string_view alternateRegister;
   std::uint32_t peripheral = 0;  // its index in Device::peripherals()
