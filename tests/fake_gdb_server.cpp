@@ -57,12 +57,14 @@ std::string runLengthEncoded(std::string_view text) {
   return out;
 }
 
-void sendAll(int fd, std::string_view bytes) {
+// False once the client has gone.
+bool sendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;  // the client has gone
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 std::uint64_t hexValue(std::string_view digits) {
@@ -273,6 +275,8 @@ class FakeGdbServer::Connection {
       reply(e->second);
     } else if (options_.endless && read) {
       sendAll(fd_, "$" + std::string(20000, 'a'));
+    } else if (!options_.flood.empty() && read) {
+      flood();
     } else if (!server_.mapped(address, length)) {
       reply("E14");
     } else if (read) {
@@ -287,6 +291,16 @@ class FakeGdbServer::Connection {
       }
       reply("OK");
     }
+  }
+
+  // As fast as the client takes them, until it goes or 3 s pass.
+  void flood() {
+    std::string bytes;
+    while (bytes.size() < 65536) bytes += options_.flood;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{3};
+    while (std::chrono::steady_clock::now() < end && sendAll(fd_, bytes)) {
+    }
+    ::shutdown(fd_, SHUT_RDWR);
   }
 
   [[nodiscard]] std::string frame(std::string_view payload) const {

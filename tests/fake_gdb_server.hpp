@@ -40,6 +40,9 @@ struct FakeGdbOptions {
   std::optional<unsigned> silentFrom;            // from the Nth packet (from 0) on, no reply
   std::optional<unsigned> closeAt;               // the connection closes when the Nth packet comes
   bool endless = false;                          // a read's reply is a packet that never ends
+  // A read's reply: these bytes, again and again, for 3 s at most, and
+  // then the connection closes.
+  std::string flood;
   // After the Nth 'c' (from 1), this stop reply comes while the target runs.
   std::optional<std::pair<unsigned, std::string>> stopOnRun;
   // Each time the target is stopped by an interrupt, the word here goes up by 1.

@@ -79,6 +79,10 @@ Channel::Next Channel::nextEvent(Event& event, Clock::time_point deadline, bool 
     }
     pending_.clear();
     pendingAt_ = 0;
+    // A server that never stops sending ('+', console output, notices)
+    // leaves bytes to read at every receive, which then never waits: the
+    // deadline is kept here, or such a stream would hold regview for ever.
+    if (Clock::now() >= deadline) return Next::Timeout;
     std::array<char, 4096> buffer{};
     std::size_t got = 0;
     switch (transport_->receive(buffer, got, deadline, interruptible)) {

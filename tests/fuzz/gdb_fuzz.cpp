@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // or a message, having sent its packet, acknowledgements and retries only.
   for (const bool acknowledging : {true, false}) {
     Replay transport(input, piece);
-    regview::gdb::Channel channel(transport, std::chrono::milliseconds{1});
+    regview::gdb::Channel channel(transport, std::chrono::seconds{10});
     if (!acknowledging) channel.stopAcknowledging();
     const regview::gdb::Reply reply = channel.request("m0,4", (data[0] & 0x80U) != 0);
     if (reply.ok()) {
