@@ -226,7 +226,7 @@ class FakeGdbServer::Connection {
 
   void interrupt() {
     server_.record("^C");
-    if (!running_) return;
+    if (!running_ || options_.ignoresInterrupts) return;
     running_ = false;
     if (options_.tickAt) server_.setWord(*options_.tickAt, server_.word(*options_.tickAt) + 1);
     server_.halted();

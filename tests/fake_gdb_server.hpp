@@ -45,6 +45,7 @@ struct FakeGdbOptions {
   std::string flood;
   // After the Nth 'c' (from 1), this stop reply comes while the target runs.
   std::optional<std::pair<unsigned, std::string>> stopOnRun;
+  bool ignoresInterrupts = false;  // an interrupt leaves the target running: no stop reply
   // Each time the target is stopped by an interrupt, the word here goes up by 1.
   std::optional<std::uint64_t> tickAt;
 };

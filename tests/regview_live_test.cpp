@@ -439,6 +439,20 @@ std::vector<LiveCase> liveCases() {
        "",
        0,
        {"m40000000,4"}},
+      {"WriteRefused",
+       with([](FakeGdbOptions& o) { o.replyTo['M'] = "E01"; }),
+       {"--write", "TIMER.CTRL", "EN=0"},
+       "",
+       "regview: SERVER: writing 0x40000000 (TIMER.CTRL): error E01\n",
+       2,
+       {"m40000000,4", "M40000000,4:04030000"}},
+      {"WriteGetsAnotherReply",
+       with([](FakeGdbOptions& o) { o.replyTo['M'] = "OK?"; }),
+       {"--write", "TIMER.CTRL", "EN=0"},
+       "",
+       "regview: SERVER: writing 0x40000000 (TIMER.CTRL): an unexpected reply: 'OK?'\n",
+       2,
+       {"m40000000,4", "M40000000,4:04030000"}},
       {"DetachRefused",
        with([](FakeGdbOptions& o) { o.replyTo['D'] = "E01"; }),
        {"TIMER.CTRL"},
@@ -630,6 +644,16 @@ TEST(RegviewWatch, ATargetThatStopsOrExitsEndsIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(!run.requests.empty() && run.requests.back() == "D", row.detached) << row.stop;
   }
+}
+
+TEST(RegviewWatch, ATargetThatDoesNotStopWhenInterruptedEndsIt) {
+  FakeGdbOptions options;
+  options.ignoresInterrupts = true;
+  const RunOutcome run = watch(options, {"--watch=0.02", "--timeout", "0.2", "TIMER.CTRL"}, 0);
+  EXPECT_EQ(run.out, report("TIMER.CTRL", 0x305));
+  EXPECT_EQ(run.err,
+            "regview: SERVER: stopping the target: the target did not stop when interrupted\n");
+  EXPECT_EQ(run.status, 2);
 }
 
 TEST(RegviewWatch, AServerThatGoesAwayEndsIt) {
