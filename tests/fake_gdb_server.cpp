@@ -176,9 +176,16 @@ class FakeGdbServer::Connection {
   void run() {
     if (!options_.attachNotice.empty()) sendAll(fd_, frame(options_.attachNotice));
     for (;;) {
-      std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {server_.wake_[0], POLLIN, 0}}};
+      // Console output 256 packets ahead of the client's acknowledgements:
+      // never a pause in what it receives, and little for it to read after.
+      const bool talking =
+          running_ && options_.consoleWhileRunning && consoleSent_ < consoleAcked_ + 256;
+      const auto events = static_cast<short>(talking ? POLLIN | POLLOUT : POLLIN);
+      std::array<pollfd, 2> fds{{{fd_, events, 0}, {server_.wake_[0], POLLIN, 0}}};
       if (::poll(fds.data(), fds.size(), -1) < 0) continue;
       if (fds[1].revents != 0) return;
+      if (talking && (fds[0].revents & POLLOUT) != 0 && !sendConsole()) return;
+      if ((fds[0].revents & POLLOUT) == fds[0].revents) continue;  // nothing to read
       std::array<char, 4096> buffer{};
       const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
       if (n <= 0) return;
@@ -194,6 +201,7 @@ class FakeGdbServer::Connection {
       const char first = in_.front();
       if (first != '$') {
         in_.erase(0, 1);
+        if (first == '+' && running_) ++consoleAcked_;
         if (first == '-' && !lastReply_.empty()) sendFramed(lastReply_);
         if (first == '\x03') interrupt();
         continue;  // '+', and noise
@@ -293,6 +301,17 @@ class FakeGdbServer::Connection {
     }
   }
 
+  // One packet of console output; false once the client has gone or 3 s
+  // have passed since the first.
+  bool sendConsole() {
+    if (console_.empty()) {
+      console_ = frame("O" + hexOf(std::string(256, 'A')));
+      consoleEnd_ = std::chrono::steady_clock::now() + std::chrono::seconds{3};
+    }
+    ++consoleSent_;
+    return std::chrono::steady_clock::now() < consoleEnd_ && sendAll(fd_, console_);
+  }
+
   // As fast as the client takes them, until it goes or 3 s pass.
   void flood() {
     std::string bytes;
@@ -346,6 +365,10 @@ class FakeGdbServer::Connection {
   unsigned nakLeft_;
   unsigned badLeft_;
   std::string lastReply_;  // sent again on a '-'
+  std::string console_;    // consoleWhileRunning's packet
+  std::uint64_t consoleSent_ = 0;
+  std::uint64_t consoleAcked_ = 0;  // the '+'s received while it runs
+  std::chrono::steady_clock::time_point consoleEnd_;
   std::string in_;
 };
 

@@ -46,6 +46,9 @@ struct FakeGdbOptions {
   // After the Nth 'c' (from 1), this stop reply comes while the target runs.
   std::optional<std::pair<unsigned, std::string>> stopOnRun;
   bool ignoresInterrupts = false;  // an interrupt leaves the target running: no stop reply
+  // While the target runs, console output ('O' packets) as fast as the
+  // client takes it, interrupts still heard; after 3 s the connection closes.
+  bool consoleWhileRunning = false;
   // Each time the target is stopped by an interrupt, the word here goes up by 1.
   std::optional<std::uint64_t> tickAt;
 };

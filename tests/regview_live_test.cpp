@@ -656,6 +656,27 @@ TEST(RegviewWatch, ATargetThatDoesNotStopWhenInterruptedEndsIt) {
   EXPECT_EQ(run.status, 2);
 }
 
+TEST(RegviewWatch, CtrlCEndsItWhileTheServerNeverPausesInItsOutput) {
+  FakeGdbOptions options;
+  options.consoleWhileRunning = true;
+  FakeGdbServer server(options);
+  fill(server);
+  RunOptions interrupted;
+  interrupted.whileRunning = [&server](int pid) {
+    // Once the target runs, and its console output comes without a pause.
+    for (int i = 0; i < 500 && std::ranges::count(server.requests(), "c") == 0; ++i) {
+      ::usleep(10000);
+    }
+    ::kill(pid, SIGINT);
+  };
+  const RunOutcome run = runOn(server, {"--watch=60", "TIMER.CTRL"}, interrupted);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_GE(run.requests.size(), 2U);
+  EXPECT_EQ(run.requests[run.requests.size() - 2], "^C");
+  EXPECT_EQ(run.requests.back(), "D");
+}
+
 TEST(RegviewWatch, AServerThatGoesAwayEndsIt) {
   FakeGdbOptions options;
   options.closeAt = 3;  // qSupported, ?, m, then c: closed while the target runs

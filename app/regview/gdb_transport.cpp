@@ -50,6 +50,15 @@ Wait waitFor(int fd, short events, Clock::time_point deadline, bool interruptibl
   }
 }
 
+// Whether SIGINT or SIGTERM is held, waiting: an interruptible receive
+// ends for one even while bytes keep coming, when it never gets to wait.
+bool stopSignalHeld() noexcept {
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+}
+
 class TcpTransport final : public Transport {
  public:
   explicit TcpTransport(int fd) noexcept : fd_{fd} {}
@@ -83,6 +92,7 @@ class TcpTransport final : public Transport {
                  bool interruptible) override {
     got = 0;
     for (;;) {
+      if (interruptible && stopSignalHeld()) return Status::Interrupted;
       const ssize_t n = ::recv(fd_, into.data(), into.size(), 0);
       if (n > 0) {
         got = static_cast<std::size_t>(n);
