@@ -62,9 +62,20 @@ std::uint64_t bitsOf(const MapViews& views, std::string_view operand) {
 
 // Each field among `written` bits that should read back as written (it
 // can be read and written, stores what is written, and reading leaves it)
-// but does not: one line for each. True if all do.
+// but does not: one line for each. True if all do. A register without
+// fields is one value, which reads back whole.
 bool checkReadBack(const Session& session, const regmap::Register& reg, std::uint64_t written,
                    std::uint64_t wrote, std::uint64_t back) {
+  if (reg.fields.empty()) {
+    const bool stores =
+        (reg.access == regmap::Access::ReadWrite || reg.access == regmap::Access::ReadWriteOnce) &&
+        reg.readAction == regmap::ReadAction::None;
+    if (!stores || ((wrote ^ back) & written) == 0) return true;
+    session.fail(std::string(reg.path), "the register reads back " + hexWord(back, reg.size / 4) +
+                                            ", not the " + hexWord(wrote, reg.size / 4) +
+                                            " written");
+    return false;
+  }
   bool same = true;
   for (const regmap::Field& f : reg.fields) {
     const bool stores =
