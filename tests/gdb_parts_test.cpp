@@ -316,8 +316,11 @@ TEST(GdbReplies, StopRepliesSayWhyTheTargetStopped) {
   EXPECT_EQ(describe(*parseStop("W00")), "the target exited with status 0");
   EXPECT_EQ(describe(*parseStop("W2a;process:1")), "the target exited with status 42");
   EXPECT_EQ(describe(*parseStop("X0b")), "the target was terminated by signal 11");
-  for (const std::string_view notStop : {"OK", "S", "Sx5", "W", "W100", "E14", ""}) {
+  // None is a stop reply to the channel either, or a halt would take it
+  // for the interrupt's stop.
+  for (const std::string_view notStop : {"OK", "S", "Sx5", "W", "W100", "W;", "X;9", "E14", ""}) {
     EXPECT_FALSE(parseStop(notStop)) << notStop;
+    EXPECT_FALSE(regview::gdb::isStopReply(notStop)) << notStop;
   }
   EXPECT_EQ(regview::gdb::processOf("T05thread:p01.01;"), 1U);
   EXPECT_EQ(regview::gdb::processOf("T05thread:p2a;core:0;"), 0x2AU);

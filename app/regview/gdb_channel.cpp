@@ -38,8 +38,9 @@ bool isStopReply(std::string_view payload) noexcept {
   if (payload.size() < 2) return false;
   const char kind = payload.front();
   if (kind == 'S' || kind == 'T') return payload.size() >= 3 && isHex(payload.substr(1, 2));
-  if (kind == 'W' || kind == 'X') return isHex(payload.substr(1, payload.find(';') - 1));
-  return false;
+  if (kind != 'W' && kind != 'X') return false;
+  const std::string_view status = payload.substr(1, payload.find(';') - 1);  // a byte
+  return !status.empty() && status.size() <= 2 && isHex(status);
 }
 
 Reply Channel::fail(std::string error) {

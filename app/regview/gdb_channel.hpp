@@ -33,7 +33,7 @@ struct Reply {
 };
 
 // Whether a payload is a stop reply: S or T and a signal, W (exited) or X
-// (terminated by a signal) and a status.
+// (terminated by a signal) and a status, each a byte in hex.
 bool isStopReply(std::string_view payload) noexcept;
 
 class Channel {
