@@ -395,17 +395,27 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 int main(int argc, char** argv) {
   using regview::MapMode;
   static constexpr std::array<option, 21> longOptions{{
-      {"diff", no_argument, nullptr, 'd'},          {"fields", no_argument, nullptr, 'f'},
-      {"list", no_argument, nullptr, 'l'},          {"check", no_argument, nullptr, 'c'},
-      {"emit-cpp", no_argument, nullptr, 'e'},      {"svg", no_argument, nullptr, 'g'},
-      {"html", no_argument, nullptr, 'H'},          {"json", no_argument, nullptr, 'j'},
-      {"describe", no_argument, nullptr, 'D'},      {"svd", required_argument, nullptr, 's'},
-      {"gdb", required_argument, nullptr, 'G'},     {"dump", no_argument, nullptr, 'u'},
-      {"watch", optional_argument, nullptr, 'w'},   {"write", no_argument, nullptr, 'W'},
-      {"one-by-one", no_argument, nullptr, '1'},    {"read-effects", no_argument, nullptr, 'r'},
-      {"timeout", required_argument, nullptr, 't'}, {"split", required_argument, nullptr, 'S'},
+      {"diff", no_argument, nullptr, 'd'},
+      {"fields", no_argument, nullptr, 'f'},
+      {"list", no_argument, nullptr, 'l'},
+      {"check", no_argument, nullptr, 'c'},
+      {"emit-cpp", no_argument, nullptr, 'e'},
+      {"svg", no_argument, nullptr, 'g'},
+      {"html", no_argument, nullptr, 'H'},
+      {"json", no_argument, nullptr, 'j'},
+      {"describe", no_argument, nullptr, 'D'},
+      {"svd", required_argument, nullptr, 's'},
+      {"gdb", required_argument, nullptr, 'G'},
+      {"dump", no_argument, nullptr, 'u'},
+      {"watch", optional_argument, nullptr, 'w'},
+      {"write", no_argument, nullptr, 'W'},
+      {"one-by-one", no_argument, nullptr, '1'},
+      {"read-effects", no_argument, nullptr, 'r'},
+      {"timeout", required_argument, nullptr, 't'},
+      {"split", required_argument, nullptr, 'S'},
       {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
   }};
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
