@@ -314,6 +314,17 @@ struct Options {
   std::string_view liveOption;  // the first of them given
 };
 
+// --svd FILE or --split DIR (option `c`, its argument `arg`): 0, or a bad
+// command line's status.
+int pathOption(int c, const char* arg, Options& options) {
+  std::optional<std::string>& path = c == 's' ? options.svd : options.split;
+  const std::string_view name = c == 's' ? "--svd" : "--split";
+  if (path) return usageError(std::string(name) + " is given twice");
+  if (c == 'S' && *arg == '\0') return usageError("--split needs a DIR");
+  path = arg;
+  return 0;
+}
+
 // --gdb and the options that go with it (option `c`, its argument `arg`):
 // 0, or a bad command line's status. The first of those others given is
 // named if --gdb is not.
@@ -444,14 +455,7 @@ int main(int argc, char** argv) {
       case 'j': options.json = true; break;
       case 'D': options.describe = true; break;
       case 's':
-        if (options.svd) return usageError("--svd is given twice");
-        options.svd = optarg;
-        break;
-      case 'S':
-        if (options.split) return usageError("--split is given twice");
-        if (*optarg == '\0') return usageError("--split needs a DIR");
-        options.split = optarg;
-        break;
+      case 'S': status = pathOption(c, optarg, options); break;
       case 'G':
       case 'u':
       case 'W':
