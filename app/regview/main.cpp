@@ -138,8 +138,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 on success; 1 if an input line was bad, reading or writing\n"
     "failed, or --check found an error; 2 for a bad command line or a FILE that\n"
-    "does not load. With --gdb: 1 if a field reads back other than written or the\n"
-    "watched target stops; 2 for trouble with the server.\n";
+    "does not load. With --gdb: 1 if a field, or a register without fields, reads\n"
+    "back other than written or the watched target stops; 2 for trouble with the\n"
+    "server.\n";
 
 constexpr std::size_t kReportSize = cfgreg::reportCapacity<Reg>;
 
