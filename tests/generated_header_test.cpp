@@ -180,6 +180,9 @@ TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
            Case{"EOF", "EOF_", "EOF_"},
            Case{"UINT_LEAST8_MAX", "UINT_LEAST8_MAX_", "UINT_LEAST8_MAX_"},
            Case{"INT8_WIDTH", "INT8_WIDTH_", "INT8_WIDTH_"},
+           Case{"UINT32_C", "UINT32_C_", "UINT32_C_"},  // function-like: UINT32_C() would expand
+           Case{"INTMAX_C", "INTMAX_C_", "INTMAX_C_"},
+           Case{"INT32_CTRL", "INT32_CTRL", "INT32_CTRL"},
            Case{"LITTLE_ENDIAN", "LITTLE_ENDIAN_", "LITTLE_ENDIAN_"},
            Case{"unix", "unix_", "unix_"},
            Case{"std", "std_", "std_"},

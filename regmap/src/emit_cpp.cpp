@@ -133,11 +133,15 @@ bool isSelected(const Peripheral& p, const std::vector<std::string_view>& select
   return selected.empty() || std::ranges::find(selected, p.name) != selected.end();
 }
 
-// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN, INT32_WIDTH...: <cstdint>'s limits.
+// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN, INT32_WIDTH...: <cstdint>'s
+// limits; and INT8_C, UINT64_C, INTMAX_C, its macros of constants.
 bool isLimitMacro(std::string_view id) {
   if (id.starts_with('U')) id.remove_prefix(1);
-  return id.starts_with("INT") &&
-         (id.ends_with("_MIN") || id.ends_with("_MAX") || id.ends_with("_WIDTH"));
+  if (!id.starts_with("INT")) return false;
+  if (id.ends_with("_MIN") || id.ends_with("_MAX") || id.ends_with("_WIDTH")) return true;
+  constexpr auto kConstants =
+      std::to_array<std::string_view>({"INT8_C", "INT16_C", "INT32_C", "INT64_C", "INTMAX_C"});
+  return std::ranges::find(kConstants, id) != kConstants.end();
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
