@@ -161,6 +161,13 @@ TEST(GeneratedHeaders, NamesOfTheHeadersOwnAreTaken) {
   static_assert(std::is_same_v<decltype(cfgreg_::visit->delete_2())::Register,
                                cfgreg_::visit_Type::delete_2::Register>);
   static_assert(cfgreg_::visit_Type::delete_2::Layout::name == "delete-");
+  // Types of values named as the layout's members get a number.
+  namespace layout = cfgreg_::visit_Type::LAYOUT;
+  static_assert(layout::Register{}
+                    .with<layout::Field::Storage>(layout::Storage_2::Set)
+                    .with<layout::Field::rows, layout::rows_2::Two>()
+                    .word() == 0x5);
+  static_assert(layout::Register{0x4}.get<layout::Field::rows>() == layout::rows_2::Two);
 }
 
 TEST(GeneratedHeaders, IdentifiersFollowTheRule) {

@@ -676,7 +676,10 @@ class Emitter {
       kept.push_back(&whole);
     }
     Scope fieldIds;
-    Scope valueIds{"Field", "LayoutOf", "Layout", "Register"};
+    // The types of values stand beside the register's own names, and the
+    // layout names them among its members.
+    Scope valueIds{"Field",    "LayoutOf", "Layout",     "Register", "Storage", "name",
+                   "coverage", "access",   "resetValue", "Values",   "rows"};
     std::vector<Named> fields;
     fields.reserve(kept.size());
     for (const Field* f : kept) fields.push_back({f, fieldIds.take(f->name), "void"});
