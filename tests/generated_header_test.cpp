@@ -21,6 +21,7 @@
 #include "config.hpp"
 #include "derived.hpp"
 #include "dim.hpp"
+#include "edges.hpp"
 #include "escapes.hpp"
 #include "flaws.hpp"
 #include "forms.hpp"
@@ -96,6 +97,7 @@ TEST(GeneratedHeaders, ReadAsTheLoaderReadsTheSameFile) {
   agreeWithTheLoader("config.svd", [](auto visit) { CONFIG::forEachRegister(visit); });
   agreeWithTheLoader("derived.svd", [](auto visit) { DERIVED::forEachRegister(visit); });
   agreeWithTheLoader("dim.svd", [](auto visit) { DIMS::forEachRegister(visit); });
+  agreeWithTheLoader("edges.svd", [](auto visit) { EDGES::forEachRegister(visit); });
   agreeWithTheLoader("escapes.svd", [](auto visit) { ESCAPES::forEachRegister(visit); });
   agreeWithTheLoader("flaws.svd", [](auto visit) { FLAWS::forEachRegister(visit); });
   agreeWithTheLoader("forms.svd", [](auto visit) { FORMS::forEachRegister(visit); });
@@ -242,6 +244,20 @@ TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   }
 }
 
+// Fields at the top bit of registers of 8, 16 and 64 bits, and a field's
+// values that need all 64 bits.
+TEST(GeneratedHeaders, FieldsReachTheTopBit) {
+  namespace p = EDGES::P_Type;
+  static_assert(p::B8::Register::reset().get<p::B8::Field::TOP>() == 1);
+  static_assert(p::H16::Register{}.with<p::H16::Field::TOP, 1>().word() == 0x8000);
+  static_assert(p::T64::Register{}.with<p::T64::Field::TOP, 1>().word() == 0x8000000000000000);
+  namespace w64 = p::W64;
+  static_assert(w64::Register::reset().get<w64::Field::ALL>() == w64::ALL::Max);
+  static_assert(w64::Register::reset().get<w64::Field::ALL>().number() == ~std::uint64_t{0});
+  static_assert(w64::Register{}.with<w64::Field::ALL, w64::ALL::Top>().word() ==
+                0x8000000000000000);
+}
+
 // Peripherals of one layout share one type, a derived one and any other
 // with the same registers at the same offsets; an instance is that type at
 // its base address.
@@ -286,6 +302,11 @@ TEST(GeneratedHeaders, ArraysAreIndexedAtRunTime) {
   EXPECT_EQ(DIMS::DMA->CH(3).SUB(2).WORD(1).address(),
             0x40020000U + 0x1000 + 3 * 0x100 + 0x40 + 2 * 0x20 + 0x8 + 4);
   EXPECT_EQ(DIMS::DMA->CH_1().SUB_0().WORD_1().address(), 0x4002114CU);
+  // Elements further apart than their size, and at a stride no multiple of it.
+  for (std::size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(EDGES::P->SPACED(n).address(), 0x40000020U + 8 * n) << n;
+    EXPECT_EQ(EDGES::P->ODD(n).address(), 0x40000040U + 6 * n) << n;
+  }
 }
 
 #ifndef NDEBUG

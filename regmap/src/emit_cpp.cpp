@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <span>
@@ -808,7 +810,10 @@ class Emitter {
       return cat("  // Left out: ", comment(v.name), " = ", v.value,
                  ", which is wider than the field's ", f.width, " bits\n");
     }
-    std::string line = cat("  ", ids.take(v.name), " = ", v.value, ',');
+    // A decimal past INT64_MAX is unsigned only with a suffix (else a warning).
+    const bool unsignedOnly =
+        v.value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::string line = cat("  ", ids.take(v.name), " = ", v.value, unsignedOnly ? "U," : ",");
     const std::uint64_t dontCare = ~v.care & most;
     if (dontCare != 0) {
       line += cat("  // read, as are the values that differ in bits ", text::hex(dontCare));
@@ -870,7 +875,10 @@ class Emitter {
     const std::vector<Member>& members = blocks_[type.block].members;
     std::string out =
         "  // Calls visit_(path, register) for each register, in the file's order, its\n"
-        "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n"
+        "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n";
+    // A peripheral without registers uses neither (nor would -Wunused let it name them).
+    if (members.empty()) return out + "  void forEachRegister_(Visit_&, Path_&) const {}\n";
+    out +=
         "  void forEachRegister_(Visit_& visit_, Path_& path_) const {\n"
         "    const auto& self_ = cfgreg::dependent<Visit_>(*this);\n";
     for (std::size_t i = 0; i < members.size(); ++i) {
