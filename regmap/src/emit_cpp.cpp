@@ -664,12 +664,13 @@ class Emitter {
   }
 
   // The declarations of a register's type: its fields, layout, Register
-  // and values; with comments, and then the warnings of what it leaves out,
-  // or without, as the register type's key.
+  // and values, what it leaves out and the warnings of it; with the file's
+  // descriptions, or without, as the register type's key (so that
+  // registers that leave out different fields have types of their own).
   static std::string registerText(const Register& r, bool comments,
                                   std::vector<Generated::Warning>& warnings) {
     std::string out;
-    std::vector<const Field*> kept = keptFields(r, comments ? &out : nullptr, warnings);
+    std::vector<const Field*> kept = keptFields(r, out, warnings);
     // A register without fields is one field of its own name.
     Field whole;
     if (kept.empty()) {
@@ -706,8 +707,8 @@ class Emitter {
   };
 
   // The fields of `r` in bit order, but those that no layout may have,
-  // which are said in `out` (if not null) and warned of.
-  static std::vector<const Field*> keptFields(const Register& r, std::string* out,
+  // which are said in `out` and warned of.
+  static std::vector<const Field*> keptFields(const Register& r, std::string& out,
                                               std::vector<Generated::Warning>& warnings) {
     std::vector<const Field*> fields;
     for (const Field& f : r.fields) fields.push_back(&f);
@@ -722,9 +723,9 @@ class Emitter {
       }
       if (why.empty()) {
         kept.push_back(f);
-      } else if (out != nullptr) {
-        *out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
-                    f->msb(), "), which ", comment(why), ".\n");
+      } else {
+        out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
+                   f->msb(), "), which ", comment(why), ".\n");
         warnings.push_back(
             {f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb, " to ",
                           f->msb(), ") ", why, "; left out of its layout")});
@@ -798,12 +799,11 @@ class Emitter {
                                bool comments, std::vector<Generated::Warning>& warnings) {
     const std::uint64_t most = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
     if (v.isDefault) {
-      if (!comments) return {};
+      const bool described = comments && !v.description.empty();
       return cat("  // ", comment(v.name), ": every value that no other name names",
-                 v.description.empty() ? "" : "; ", comment(v.description), '\n');
+                 described ? "; " : "", described ? comment(v.description) : "", '\n');
     }
     if (v.value > most) {
-      if (!comments) return {};
       warnings.push_back(
           {f.line, cat("register ", r.path, ": field ", f.name, ": value ", v.name, " = ", v.value,
                        " is wider than the field's ", f.width, " bits; left out of its values")});
