@@ -147,6 +147,24 @@ TEST(EmittedText, WhatARegisterLeavesOutIsSaidEvenAfterOneWithout) {
   }
 }
 
+// The warnings go to a terminal: the file's names in them are escaped as
+// for one, as the loader's are.
+TEST(EmittedText, WarningsShowNamesForWhatTheyAre) {
+  for (const std::string_view field : {
+           "<name>F&#x9B;2J</name><bitRange>[0:0]</bitRange></field><field><name>V&#x202E;</name>",
+           "<name>F&#x9B;2J</name><enumeratedValues><enumeratedValue><name>V&#x202E;</name>"
+           "<value>7</value></enumeratedValue></enumeratedValues>",
+       }) {
+    const regmap::Generated generated = emit(svdWith("d", field));
+    ASSERT_EQ(generated.warnings.size(), 1U) << field;
+    const std::string& message = generated.warnings[0].message;
+    EXPECT_NE(message.find("F\\u009B2J"), std::string::npos) << message;
+    EXPECT_NE(message.find("V\\u202E"), std::string::npos) << message;
+    EXPECT_EQ(message.find("\xC2\x9B"), std::string::npos) << message;
+    EXPECT_EQ(message.find("\xE2\x80\xAE"), std::string::npos) << message;
+  }
+}
+
 // Thousands of registers of one name each get a name of their own, in
 // time in proportion to their number (trying _2, _3... for each in turn
 // would take minutes; ctest gives this test a minute).

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "cpp_text.hpp"
+#include "regmap/display.hpp"
 #include "text.hpp"
 
 namespace regmap {
@@ -719,7 +720,7 @@ class Emitter {
       if (f->msb() >= r.size) {
         why = cat("lies past the register's ", r.size, " bits");
       } else if (!kept.empty() && f->lsb <= kept.back()->msb()) {
-        why = cat("shares bits with ", kept.back()->name);
+        why = cat("shares bits with ", displayed(kept.back()->name));
       }
       if (why.empty()) {
         kept.push_back(f);
@@ -727,8 +728,8 @@ class Emitter {
         out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
                    f->msb(), "), which ", comment(why), ".\n");
         warnings.push_back(
-            {f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb, " to ",
-                          f->msb(), ") ", why, "; left out of its layout")});
+            {f->line, cat("register ", displayed(r.path), ": field ", displayed(f->name), " (bits ",
+                          f->lsb, " to ", f->msb(), ") ", why, "; left out of its layout")});
       }
     }
     return kept;
@@ -805,8 +806,9 @@ class Emitter {
     }
     if (v.value > most) {
       warnings.push_back(
-          {f.line, cat("register ", r.path, ": field ", f.name, ": value ", v.name, " = ", v.value,
-                       " is wider than the field's ", f.width, " bits; left out of its values")});
+          {f.line, cat("register ", displayed(r.path), ": field ", displayed(f.name), ": value ",
+                       displayed(v.name), " = ", v.value, " is wider than the field's ", f.width,
+                       " bits; left out of its values")});
       return cat("  // Left out: ", comment(v.name), " = ", v.value,
                  ", which is wider than the field's ", f.width, " bits\n");
     }
