@@ -878,8 +878,10 @@ class Emitter {
     std::string out =
         "  // Calls visit_(path, register) for each register, in the file's order, its\n"
         "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n";
-    // A peripheral without registers uses neither (nor would -Wunused let it name them).
-    if (members.empty()) return out + "  void forEachRegister_(Visit_&, Path_&) const {}\n";
+    // A peripheral without registers uses neither (which -Wunused would say).
+    if (members.empty()) {
+      return out + "  void forEachRegister_(Visit_& /*visit_*/, Path_& /*path_*/) const {}\n";
+    }
     out +=
         "  void forEachRegister_(Visit_& visit_, Path_& path_) const {\n"
         "    const auto& self_ = cfgreg::dependent<Visit_>(*this);\n";
