@@ -109,8 +109,7 @@ const regmap::Register* Map::find(std::string_view path, std::string& error) {
   std::size_t equalIgnoringCase = 0;
   for (auto it = same; it != folded_.end() && it->first == key; ++it) {
     if (alike == nullptr) alike = it->second;
-    if (it->second->path.size() == path.size() &&
-        startsWithIgnoringCase(it->second->path, path)) {
+    if (it->second->path.size() == path.size() && startsWithIgnoringCase(it->second->path, path)) {
       ++equalIgnoringCase;
       if (equalIgnoringCase == 1) alike = it->second;
     }

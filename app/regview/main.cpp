@@ -314,6 +314,17 @@ struct Options {
   std::string_view liveOption;  // the first of them given
 };
 
+// --svd FILE or --split DIR (option `c`, its argument `arg`): 0, or a bad
+// command line's status.
+int pathOption(int c, const char* arg, Options& options) {
+  std::optional<std::string>& path = c == 's' ? options.svd : options.split;
+  const std::string_view name = c == 's' ? "--svd" : "--split";
+  if (path) return usageError(std::string(name) + " is given twice");
+  if (c == 'S' && *arg == '\0') return usageError("--split needs a DIR");
+  path = arg;
+  return 0;
+}
+
 // --gdb and the options that go with it (option `c`, its argument `arg`):
 // 0, or a bad command line's status. The first of those others given is
 // named if --gdb is not.
@@ -395,17 +406,27 @@ int run(const Options& options, Output& out, std::span<char*> operands) {
 int main(int argc, char** argv) {
   using regview::MapMode;
   static constexpr std::array<option, 21> longOptions{{
-      {"diff", no_argument, nullptr, 'd'},          {"fields", no_argument, nullptr, 'f'},
-      {"list", no_argument, nullptr, 'l'},          {"check", no_argument, nullptr, 'c'},
-      {"emit-cpp", no_argument, nullptr, 'e'},      {"svg", no_argument, nullptr, 'g'},
-      {"html", no_argument, nullptr, 'H'},          {"json", no_argument, nullptr, 'j'},
-      {"describe", no_argument, nullptr, 'D'},      {"svd", required_argument, nullptr, 's'},
-      {"gdb", required_argument, nullptr, 'G'},     {"dump", no_argument, nullptr, 'u'},
-      {"watch", optional_argument, nullptr, 'w'},   {"write", no_argument, nullptr, 'W'},
-      {"one-by-one", no_argument, nullptr, '1'},    {"read-effects", no_argument, nullptr, 'r'},
-      {"timeout", required_argument, nullptr, 't'}, {"split", required_argument, nullptr, 'S'},
+      {"diff", no_argument, nullptr, 'd'},
+      {"fields", no_argument, nullptr, 'f'},
+      {"list", no_argument, nullptr, 'l'},
+      {"check", no_argument, nullptr, 'c'},
+      {"emit-cpp", no_argument, nullptr, 'e'},
+      {"svg", no_argument, nullptr, 'g'},
+      {"html", no_argument, nullptr, 'H'},
+      {"json", no_argument, nullptr, 'j'},
+      {"describe", no_argument, nullptr, 'D'},
+      {"svd", required_argument, nullptr, 's'},
+      {"gdb", required_argument, nullptr, 'G'},
+      {"dump", no_argument, nullptr, 'u'},
+      {"watch", optional_argument, nullptr, 'w'},
+      {"write", no_argument, nullptr, 'W'},
+      {"one-by-one", no_argument, nullptr, '1'},
+      {"read-effects", no_argument, nullptr, 'r'},
+      {"timeout", required_argument, nullptr, 't'},
+      {"split", required_argument, nullptr, 'S'},
       {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
   }};
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
   Output out(STDOUT_FILENO);
@@ -434,14 +455,7 @@ int main(int argc, char** argv) {
       case 'j': options.json = true; break;
       case 'D': options.describe = true; break;
       case 's':
-        if (options.svd) return usageError("--svd is given twice");
-        options.svd = optarg;
-        break;
-      case 'S':
-        if (options.split) return usageError("--split is given twice");
-        if (*optarg == '\0') return usageError("--split needs a DIR");
-        options.split = optarg;
-        break;
+      case 'S': status = pathOption(c, optarg, options); break;
       case 'G':
       case 'u':
       case 'W':
