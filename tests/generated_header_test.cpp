@@ -21,6 +21,7 @@
 #include "config.hpp"
 #include "derived.hpp"
 #include "dim.hpp"
+#include "edges.hpp"
 #include "escapes.hpp"
 #include "flaws.hpp"
 #include "forms.hpp"
@@ -96,6 +97,7 @@ TEST(GeneratedHeaders, ReadAsTheLoaderReadsTheSameFile) {
   agreeWithTheLoader("config.svd", [](auto visit) { CONFIG::forEachRegister(visit); });
   agreeWithTheLoader("derived.svd", [](auto visit) { DERIVED::forEachRegister(visit); });
   agreeWithTheLoader("dim.svd", [](auto visit) { DIMS::forEachRegister(visit); });
+  agreeWithTheLoader("edges.svd", [](auto visit) { EDGES::forEachRegister(visit); });
   agreeWithTheLoader("escapes.svd", [](auto visit) { ESCAPES::forEachRegister(visit); });
   agreeWithTheLoader("flaws.svd", [](auto visit) { FLAWS::forEachRegister(visit); });
   agreeWithTheLoader("forms.svd", [](auto visit) { FORMS::forEachRegister(visit); });
@@ -161,6 +163,13 @@ TEST(GeneratedHeaders, NamesOfTheHeadersOwnAreTaken) {
   static_assert(std::is_same_v<decltype(cfgreg_::visit->delete_2())::Register,
                                cfgreg_::visit_Type::delete_2::Register>);
   static_assert(cfgreg_::visit_Type::delete_2::Layout::name == "delete-");
+  // Types of values named as the layout's members get a number.
+  namespace layout = cfgreg_::visit_Type::LAYOUT;
+  static_assert(layout::Register{}
+                    .with<layout::Field::Storage>(layout::Storage_2::Set)
+                    .with<layout::Field::rows, layout::rows_2::Two>()
+                    .word() == 0x5);
+  static_assert(layout::Register{0x4}.get<layout::Field::rows>() == layout::rows_2::Two);
 }
 
 TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
@@ -180,6 +189,9 @@ TEST(GeneratedHeaders, IdentifiersFollowTheRule) {
            Case{"EOF", "EOF_", "EOF_"},
            Case{"UINT_LEAST8_MAX", "UINT_LEAST8_MAX_", "UINT_LEAST8_MAX_"},
            Case{"INT8_WIDTH", "INT8_WIDTH_", "INT8_WIDTH_"},
+           Case{"UINT32_C", "UINT32_C_", "UINT32_C_"},  // function-like: UINT32_C() would expand
+           Case{"INTMAX_C", "INTMAX_C_", "INTMAX_C_"},
+           Case{"INT32_CTRL", "INT32_CTRL", "INT32_CTRL"},
            Case{"LITTLE_ENDIAN", "LITTLE_ENDIAN_", "LITTLE_ENDIAN_"},
            Case{"unix", "unix_", "unix_"},
            Case{"std", "std_", "std_"},
@@ -232,6 +244,20 @@ TEST(GeneratedHeaders, FieldsHaveTypesOfValues) {
   }
 }
 
+// Fields at the top bit of registers of 8, 16 and 64 bits, and a field's
+// values that need all 64 bits.
+TEST(GeneratedHeaders, FieldsReachTheTopBit) {
+  namespace p = EDGES::P_Type;
+  static_assert(p::B8::Register::reset().get<p::B8::Field::TOP>() == 1);
+  static_assert(p::H16::Register{}.with<p::H16::Field::TOP, 1>().word() == 0x8000);
+  static_assert(p::T64::Register{}.with<p::T64::Field::TOP, 1>().word() == 0x8000000000000000);
+  namespace w64 = p::W64;
+  static_assert(w64::Register::reset().get<w64::Field::ALL>() == w64::ALL::Max);
+  static_assert(w64::Register::reset().get<w64::Field::ALL>().number() == ~std::uint64_t{0});
+  static_assert(w64::Register{}.with<w64::Field::ALL, w64::ALL::Top>().word() ==
+                0x8000000000000000);
+}
+
 // Peripherals of one layout share one type, a derived one and any other
 // with the same registers at the same offsets; an instance is that type at
 // its base address.
@@ -276,6 +302,11 @@ TEST(GeneratedHeaders, ArraysAreIndexedAtRunTime) {
   EXPECT_EQ(DIMS::DMA->CH(3).SUB(2).WORD(1).address(),
             0x40020000U + 0x1000 + 3 * 0x100 + 0x40 + 2 * 0x20 + 0x8 + 4);
   EXPECT_EQ(DIMS::DMA->CH_1().SUB_0().WORD_1().address(), 0x4002114CU);
+  // Elements further apart than their size, and at a stride no multiple of it.
+  for (std::size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(EDGES::P->SPACED(n).address(), 0x40000020U + 8 * n) << n;
+    EXPECT_EQ(EDGES::P->ODD(n).address(), 0x40000040U + 6 * n) << n;
+  }
 }
 
 #ifndef NDEBUG

@@ -109,6 +109,62 @@ TEST(EmittedText, ValuesLeftOutAreSaidSo) {
             "its values");
 }
 
+// A register that leaves out a field or a value has a type of its own
+// that says so, and is warned of, after a register of its name and fields
+// that leaves out nothing: it does not share that one's type.
+TEST(EmittedText, WhatARegisterLeavesOutIsSaidEvenAfterOneWithout) {
+  struct Case {
+    std::string_view flawed;  // the second register's fields (XML), its first as the other's
+    std::string_view comment;
+    std::string_view warning;
+  };
+  for (const auto& [flawed, comment, warning] : {
+           Case{
+               "<field><name>F</name><bitRange>[1:0]</bitRange></field>"
+               "<field><name>OVER</name><bitRange>[1:1]</bitRange></field>",
+               "// Left out of the layout: OVER (bits 1 to 1), which shares bits with F.\n",
+               "register Q.R: field OVER (bits 1 to 1) shares bits with F; left out of its layout"},
+           Case{"<field><name>F</name><bitRange>[1:0]</bitRange><enumeratedValues>"
+                "<enumeratedValue><name>Big</name><value>7</value></enumeratedValue>"
+                "</enumeratedValues></field>",
+                "  // Left out: Big = 7, which is wider than the field's 2 bits\n",
+                "register Q.R: field F: value Big = 7 is wider than the field's 2 bits; left out "
+                "of its values"},
+       }) {
+    const std::string svd = std::string(R"(<?xml version="1.0"?>
+<device schemaVersion="1.3"><name>DEV</name><peripherals>
+<peripheral><name>P</name><baseAddress>0x1000</baseAddress><registers><register>
+<name>R</name><addressOffset>0</addressOffset><fields>
+<field><name>F</name><bitRange>[1:0]</bitRange></field></fields></register></registers></peripheral>
+<peripheral><name>Q</name><baseAddress>0x2000</baseAddress><registers><register>
+<name>R</name><addressOffset>0</addressOffset><fields>)") +
+                            std::string(flawed) + R"(</fields></register></registers></peripheral>
+</peripherals></device>)";
+    const regmap::Generated generated = emit(svd);
+    EXPECT_NE(generated.header.find(comment), std::string::npos) << flawed << generated.header;
+    ASSERT_EQ(generated.warnings.size(), 1U) << flawed;
+    EXPECT_EQ(generated.warnings[0].message, warning);
+  }
+}
+
+// The warnings go to a terminal: the file's names in them are escaped as
+// for one, as the loader's are.
+TEST(EmittedText, WarningsShowNamesForWhatTheyAre) {
+  for (const std::string_view field : {
+           "<name>F&#x9B;2J</name><bitRange>[0:0]</bitRange></field><field><name>V&#x202E;</name>",
+           "<name>F&#x9B;2J</name><enumeratedValues><enumeratedValue><name>V&#x202E;</name>"
+           "<value>7</value></enumeratedValue></enumeratedValues>",
+       }) {
+    const regmap::Generated generated = emit(svdWith("d", field));
+    ASSERT_EQ(generated.warnings.size(), 1U) << field;
+    const std::string& message = generated.warnings[0].message;
+    EXPECT_NE(message.find("F\\u009B2J"), std::string::npos) << message;
+    EXPECT_NE(message.find("V\\u202E"), std::string::npos) << message;
+    EXPECT_EQ(message.find("\xC2\x9B"), std::string::npos) << message;
+    EXPECT_EQ(message.find("\xE2\x80\xAE"), std::string::npos) << message;
+  }
+}
+
 // Thousands of registers of one name each get a name of their own, in
 // time in proportion to their number (trying _2, _3... for each in turn
 // would take minutes; ctest gives this test a minute).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <span>
@@ -9,6 +11,7 @@
 #include <unordered_set>
 
 #include "cpp_text.hpp"
+#include "regmap/display.hpp"
 #include "text.hpp"
 
 namespace regmap {
@@ -133,11 +136,15 @@ bool isSelected(const Peripheral& p, const std::vector<std::string_view>& select
   return selected.empty() || std::ranges::find(selected, p.name) != selected.end();
 }
 
-// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN, INT32_WIDTH...: <cstdint>'s limits.
+// INT8_MAX, UINT_LEAST16_MAX, INTPTR_MIN, INT32_WIDTH...: <cstdint>'s
+// limits; and INT8_C, UINT64_C, INTMAX_C, its macros of constants.
 bool isLimitMacro(std::string_view id) {
   if (id.starts_with('U')) id.remove_prefix(1);
-  return id.starts_with("INT") &&
-         (id.ends_with("_MIN") || id.ends_with("_MAX") || id.ends_with("_WIDTH"));
+  if (!id.starts_with("INT")) return false;
+  if (id.ends_with("_MIN") || id.ends_with("_MAX") || id.ends_with("_WIDTH")) return true;
+  constexpr auto kConstants =
+      std::to_array<std::string_view>({"INT8_C", "INT16_C", "INT32_C", "INT64_C", "INTMAX_C"});
+  return std::ranges::find(kConstants, id) != kConstants.end();
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -658,12 +665,13 @@ class Emitter {
   }
 
   // The declarations of a register's type: its fields, layout, Register
-  // and values; with comments, and then the warnings of what it leaves out,
-  // or without, as the register type's key.
+  // and values, what it leaves out and the warnings of it; with the file's
+  // descriptions, or without, as the register type's key (so that
+  // registers that leave out different fields have types of their own).
   static std::string registerText(const Register& r, bool comments,
                                   std::vector<Generated::Warning>& warnings) {
     std::string out;
-    std::vector<const Field*> kept = keptFields(r, comments ? &out : nullptr, warnings);
+    std::vector<const Field*> kept = keptFields(r, out, warnings);
     // A register without fields is one field of its own name.
     Field whole;
     if (kept.empty()) {
@@ -672,7 +680,10 @@ class Emitter {
       kept.push_back(&whole);
     }
     Scope fieldIds;
-    Scope valueIds{"Field", "LayoutOf", "Layout", "Register"};
+    // The types of values stand beside the register's own names, and the
+    // layout names them among its members.
+    Scope valueIds{"Field",    "LayoutOf", "Layout",     "Register", "Storage", "name",
+                   "coverage", "access",   "resetValue", "Values",   "rows"};
     std::vector<Named> fields;
     fields.reserve(kept.size());
     for (const Field* f : kept) fields.push_back({f, fieldIds.take(f->name), "void"});
@@ -697,8 +708,8 @@ class Emitter {
   };
 
   // The fields of `r` in bit order, but those that no layout may have,
-  // which are said in `out` (if not null) and warned of.
-  static std::vector<const Field*> keptFields(const Register& r, std::string* out,
+  // which are said in `out` and warned of.
+  static std::vector<const Field*> keptFields(const Register& r, std::string& out,
                                               std::vector<Generated::Warning>& warnings) {
     std::vector<const Field*> fields;
     for (const Field& f : r.fields) fields.push_back(&f);
@@ -709,16 +720,16 @@ class Emitter {
       if (f->msb() >= r.size) {
         why = cat("lies past the register's ", r.size, " bits");
       } else if (!kept.empty() && f->lsb <= kept.back()->msb()) {
-        why = cat("shares bits with ", kept.back()->name);
+        why = cat("shares bits with ", displayed(kept.back()->name));
       }
       if (why.empty()) {
         kept.push_back(f);
-      } else if (out != nullptr) {
-        *out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
-                    f->msb(), "), which ", comment(why), ".\n");
+      } else {
+        out += cat("// Left out of the layout: ", comment(f->name), " (bits ", f->lsb, " to ",
+                   f->msb(), "), which ", comment(why), ".\n");
         warnings.push_back(
-            {f->line, cat("register ", r.path, ": field ", f->name, " (bits ", f->lsb, " to ",
-                          f->msb(), ") ", why, "; left out of its layout")});
+            {f->line, cat("register ", displayed(r.path), ": field ", displayed(f->name), " (bits ",
+                          f->lsb, " to ", f->msb(), ") ", why, "; left out of its layout")});
       }
     }
     return kept;
@@ -789,19 +800,22 @@ class Emitter {
                                bool comments, std::vector<Generated::Warning>& warnings) {
     const std::uint64_t most = cfgreg::BitRange<std::uint64_t>{0, f.width}.maxValue();
     if (v.isDefault) {
-      if (!comments) return {};
+      const bool described = comments && !v.description.empty();
       return cat("  // ", comment(v.name), ": every value that no other name names",
-                 v.description.empty() ? "" : "; ", comment(v.description), '\n');
+                 described ? "; " : "", described ? comment(v.description) : "", '\n');
     }
     if (v.value > most) {
-      if (!comments) return {};
       warnings.push_back(
-          {f.line, cat("register ", r.path, ": field ", f.name, ": value ", v.name, " = ", v.value,
-                       " is wider than the field's ", f.width, " bits; left out of its values")});
+          {f.line, cat("register ", displayed(r.path), ": field ", displayed(f.name), ": value ",
+                       displayed(v.name), " = ", v.value, " is wider than the field's ", f.width,
+                       " bits; left out of its values")});
       return cat("  // Left out: ", comment(v.name), " = ", v.value,
                  ", which is wider than the field's ", f.width, " bits\n");
     }
-    std::string line = cat("  ", ids.take(v.name), " = ", v.value, ',');
+    // A decimal past INT64_MAX is unsigned only with a suffix (else a warning).
+    const bool unsignedOnly =
+        v.value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::string line = cat("  ", ids.take(v.name), " = ", v.value, unsignedOnly ? "U," : ",");
     const std::uint64_t dontCare = ~v.care & most;
     if (dontCare != 0) {
       line += cat("  // read, as are the values that differ in bits ", text::hex(dontCare));
@@ -863,7 +877,12 @@ class Emitter {
     const std::vector<Member>& members = blocks_[type.block].members;
     std::string out =
         "  // Calls visit_(path, register) for each register, in the file's order, its\n"
-        "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n"
+        "  // path after path_'s.\n  template <typename Visit_, typename Path_>\n";
+    // A peripheral without registers uses neither (which -Wunused would say).
+    if (members.empty()) {
+      return out + "  void forEachRegister_(Visit_& /*visit_*/, Path_& /*path_*/) const {}\n";
+    }
+    out +=
         "  void forEachRegister_(Visit_& visit_, Path_& path_) const {\n"
         "    const auto& self_ = cfgreg::dependent<Visit_>(*this);\n";
     for (std::size_t i = 0; i < members.size(); ++i) {

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "register/register_at.hpp"
 
@@ -64,20 +65,31 @@ struct Block {
   }
   // Element `index` of an array of Count registers, Stride bytes apart:
   // a word of the registers from the base up, where each lies on a
-  // multiple of its size from it (as C's struct members would), else the
-  // register at its address.
+  // multiple of its size from it (as C's struct members would) and all
+  // within the largest object the target has, else the register at its
+  // address.
   template <typename Reg, std::uintptr_t Offset, std::size_t Count, std::uintptr_t Stride>
   [[nodiscard, gnu::always_inline]] auto at_(std::size_t index) const noexcept {
     using Storage = typename Reg::Storage;
     constexpr std::size_t size = sizeof(Storage);
     const std::size_t element = Count == 1 ? 0 : arrayIndex<Count>(index);
-    if constexpr (Offset % size == 0 && Stride % size == 0) {
+    if constexpr (Offset % size == 0 && Stride % size == 0 &&
+                  withinAnObject(Offset, Count, Stride, size)) {
       constexpr std::size_t extent = (Offset + Stride * (Count - 1)) / size + 1;
       return MappedRegister<Reg, WordAt<Storage, extent>>{
           WordAt<Storage, extent>{base, Offset / size + Stride / size * element}};
     } else {
       return registerAt<Reg>(base + Offset + Stride * element);
     }
+  }
+  // Whether `count` elements of `size` bytes, `stride` apart from `offset`,
+  // end within PTRDIFF_MAX bytes of the base: the most an array of words
+  // can span (2 GiB on a 32-bit target).
+  static constexpr bool withinAnObject(std::uintptr_t offset, std::size_t count,
+                                       std::uintptr_t stride, std::size_t size) noexcept {
+    constexpr auto most = static_cast<std::uintptr_t>(std::numeric_limits<std::ptrdiff_t>::max());
+    if (offset > most - size) return false;
+    return stride == 0 || count - 1 <= (most - size - offset) / stride;
   }
   // The cluster of type Sub (a Block) at base + Offset, and element `index`
   // of an array of them.

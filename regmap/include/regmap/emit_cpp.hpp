@@ -36,7 +36,8 @@ struct Generated {
   std::string header;
   // What the header leaves out, and why: fields that overlap others or lie
   // past their register, which no layout may have, and named values wider
-  // than their field; each with the line of the file where it is.
+  // than their field; each with the line of the file where it is, and the
+  // file's names in it escaped as displayed() escapes them for a terminal.
   struct Warning {
     std::uint32_t line = 0;
     std::string message;
