@@ -309,10 +309,13 @@ int check(const Map& map, Output& out, std::span<char*> operands, bool json) {
 
 // Writes `text` to the file `path`; false, having said why, if it cannot.
 bool writeFile(const std::string& path, std::string_view text) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(path.c_str(), "wb"),
-                                                             &std::fclose};
-  const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  if (!written || std::fflush(file.get()) != 0) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(path.c_str(), "wb"),
+                                                       &std::fclose};
+  // Closed here when written, as closing writes what is buffered and can fail.
+  const bool written = file &&
+                       std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                       std::fclose(file.release()) == 0;
+  if (!written) {
     warn(printable(path) + ": cannot write: " + std::strerror(errno));
     return false;
   }
