@@ -14,19 +14,13 @@ namespace CMSDK_UART::UART0_Type {
 #define CFGREG_10CMSDK_UARTR10UART0_Type4DATA
 namespace DATA {
 enum class Field : std::uint8_t { DATA };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "DATA";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "DATA 0 8\n");  // Data value
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "DATA\0"
+    "DATA 0 8\n";  // Data value
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadWrite, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace DATA
 #endif
@@ -46,23 +40,16 @@ enum class RXBF : std::uint32_t {
   NotFull = 0,
   Full = 1,
 };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "STATE";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
-  static constexpr Storage resetValue = 0x00000000;
-  using Values = cfgreg::ValueTypes<F_, TXBF, RXBF>;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
-      "TXBF 0 1\n"  // TX buffer full
-      "RXBF 1 1\n"  // RX buffer full
-      "TXBO 2 1 oneToClear\n"  // TX buffer overrun; a written 1 clears it
-      "RXBO 3 1 oneToClear\n");  // RX buffer overrun; a written 1 clears it
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "STATE\0"
+    "TXBF 0 1\n"  // TX buffer full
+    "RXBF 1 1\n"  // RX buffer full
+    "TXBO 2 1 oneToClear\n"  // TX buffer overrun; a written 1 clears it
+    "RXBO 3 1 oneToClear\n";  // RX buffer overrun; a written 1 clears it
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadWrite, 0x00000000, rows, cfgreg::ValueTypes<Field, TXBF, RXBF>>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace STATE
 #endif
@@ -72,25 +59,19 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
 namespace CTRL {
 enum class Field : std::uint8_t { TXEN, RXEN, TXIE, RXIE, TXOIE, RXOIE, HSTM };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "CTRL";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 7>(
-      "TXEN 0 1\n"  // TX enable
-      "RXEN 1 1\n"  // RX enable
-      "TXIE 2 1\n"  // TX interrupt enable
-      "RXIE 3 1\n"  // RX interrupt enable
-      "TXOIE 4 1\n"  // TX overrun interrupt enable
-      "RXOIE 5 1\n"  // RX overrun interrupt enable
-      "HSTM 6 1\n");  // High-speed test mode for TX
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "CTRL\0"
+    "TXEN 0 1\n"  // TX enable
+    "RXEN 1 1\n"  // RX enable
+    "TXIE 2 1\n"  // TX interrupt enable
+    "RXIE 3 1\n"  // RX interrupt enable
+    "TXOIE 4 1\n"  // TX overrun interrupt enable
+    "RXOIE 5 1\n"  // RX overrun interrupt enable
+    "HSTM 6 1\n";  // High-speed test mode for TX
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadWrite, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CTRL
 #endif
@@ -100,22 +81,16 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
 namespace INTSTATUS {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "INTSTATUS";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
-      "TXI 0 1\n"  // TX interrupt
-      "RXI 1 1\n"  // RX interrupt
-      "TXOI 2 1\n"  // TX overrun interrupt
-      "RXOI 3 1\n");  // RX overrun interrupt
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "INTSTATUS\0"
+    "TXI 0 1\n"  // TX interrupt
+    "RXI 1 1\n"  // RX interrupt
+    "TXOI 2 1\n"  // TX overrun interrupt
+    "RXOI 3 1\n";  // RX overrun interrupt
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace INTSTATUS
 #endif
@@ -125,22 +100,16 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
 namespace INTCLEAR {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "INTCLEAR";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::WriteOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 4>(
-      "TXI 0 1 oneToClear\n"  // TX interrupt
-      "RXI 1 1 oneToClear\n"  // RX interrupt
-      "TXOI 2 1 oneToClear\n"  // TX overrun interrupt
-      "RXOI 3 1 oneToClear\n");  // RX overrun interrupt
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "INTCLEAR\0"
+    "TXI 0 1 oneToClear\n"  // TX interrupt
+    "RXI 1 1 oneToClear\n"  // RX interrupt
+    "TXOI 2 1 oneToClear\n"  // TX overrun interrupt
+    "RXOI 3 1 oneToClear\n";  // RX overrun interrupt
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::WriteOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace INTCLEAR
 #endif
@@ -150,19 +119,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
 namespace BAUDDIV {
 enum class Field : std::uint8_t { BAUDDIV };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "BAUDDIV";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadWrite;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "BAUDDIV 0 20\n");  // Baud rate divider
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "BAUDDIV\0"
+    "BAUDDIV 0 20\n";  // Baud rate divider
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadWrite, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace BAUDDIV
 #endif
@@ -172,19 +135,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID4
 namespace PID4 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID4";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID4\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID4
 #endif
@@ -194,19 +151,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID5
 namespace PID5 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID5";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID5\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID5
 #endif
@@ -216,19 +167,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID6
 namespace PID6 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID6";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID6\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID6
 #endif
@@ -238,19 +183,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID7
 namespace PID7 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID7";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID7\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID7
 #endif
@@ -260,19 +199,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID0
 namespace PID0 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID0";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID0\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID0
 #endif
@@ -282,19 +215,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID1
 namespace PID1 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID1";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID1\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID1
 #endif
@@ -304,19 +231,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID2
 namespace PID2 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID2";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID2\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID2
 #endif
@@ -326,19 +247,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID3
 namespace PID3 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "PID3";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "PID3\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID3
 #endif
@@ -348,19 +263,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID0
 namespace CID0 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "CID0";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "CID0\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID0
 #endif
@@ -370,19 +279,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID1
 namespace CID1 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "CID1";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "CID1\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID1
 #endif
@@ -392,19 +295,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID2
 namespace CID2 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "CID2";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "CID2\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID2
 #endif
@@ -414,19 +311,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID3
 namespace CID3 {
 enum class Field : std::uint8_t { ID };
-template <typename F_ = Field>
-struct LayoutOf {
-  using Storage = std::uint32_t;
-  using Field = F_;
-  static constexpr cfgreg::Name name = "CID3";
-  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::Partial;
-  static constexpr cfgreg::Access access = cfgreg::Access::ReadOnly;
-  static constexpr Storage resetValue = 0x00000000;
-  // A field a line from bit 0 up: name, lowest bit, width[, write effect]
-  static constexpr auto rows = cfgreg::rowsFrom<F_, 1>(
-      "ID 0 8\n");  // Identification byte
-};
-using Layout = LayoutOf<>;
+// The register's name, then a field a line from bit 0 up: name, lowest bit,
+// width[, write effect]
+inline constexpr char rows[] =
+    "CID3\0"
+    "ID 0 8\n";  // Identification byte
+using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
+    cfgreg::Access::ReadOnly, 0x00000000, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID3
 #endif

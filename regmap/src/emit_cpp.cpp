@@ -680,8 +680,8 @@ class Emitter {
       kept.push_back(&whole);
     }
     Scope fieldIds;
-    // The types of values stand beside the register's own names, and the
-    // layout names them among its members.
+    // The types of values stand beside the register's own names, and apart
+    // from the names of a layout's members (which a layout of one's own has).
     Scope valueIds{"Field",    "LayoutOf", "Layout",     "Register", "Storage", "name",
                    "coverage", "access",   "resetValue", "Values",   "rows"};
     std::vector<Named> fields;
@@ -735,7 +735,8 @@ class Emitter {
     return kept;
   }
 
-  // The layout of `r` for the register library, and its Register type.
+  // The layout of `r` for the register library, and its Register type: its
+  // name and table as one text, and an alias of cfgreg::TextLayout over it.
   static std::string layoutText(const Register& r, const std::vector<Named>& fields,
                                 bool comments) {
     std::uint64_t covered = 0;
@@ -746,34 +747,29 @@ class Emitter {
       if (fields[i].values != "void") typed = i + 1;
     }
     const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, r.size}.maxValue();
-    std::string out = cat(
-        "template <typename F_ = Field>\nstruct LayoutOf {\n  using Storage = ", storageOf(r.size),
-        ";\n  using Field = F_;\n  static constexpr cfgreg::Name name = \"",
-        literal(baseName(r.name)),
-        "\";\n  static constexpr cfgreg::Coverage coverage = cfgreg::Coverage::",
-        covered == all ? "Complete" : "Partial",
-        ";\n  static constexpr cfgreg::Access access = ", accessOf(r.access),
-        ";\n  static constexpr Storage resetValue = ", hexLiteral(r.resetValue, r.size), ";\n");
-    if (typed != 0) {
-      out += "  using Values = cfgreg::ValueTypes<F_";
-      for (std::size_t i = 0; i < typed; ++i) out += cat(", ", fields[i].values);
-      out += ">;\n";
-    }
-    out +=
-        cat("  // A field a line from bit 0 up: name, lowest bit, width[, write effect]\n"
-            "  static constexpr auto rows = cfgreg::rowsFrom<F_, ",
-            fields.size(), ">(\n");
+    std::string out =
+        cat("// The register's name, then a field a line from bit 0 up: name, lowest bit,\n"
+            "// width[, write effect]\ninline constexpr char rows[] =\n    \"",
+            literal(baseName(r.name)), "\\0\"\n");
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Field& f = *fields[i].field;
-      out += cat("      \"", fields[i].id, ' ', f.lsb, ' ', f.width);
+      out += cat("    \"", fields[i].id, ' ', f.lsb, ' ', f.width);
       if (f.modifiedWriteValues != cfgreg::WriteEffect::Store) {
         out += cat(' ', writeEffectName(f.modifiedWriteValues));
       }
-      out += cat("\\n\"", i + 1 == fields.size() ? ");" : "");
+      out += cat("\\n\"", i + 1 == fields.size() ? ";" : "");
       if (comments && !f.description.empty()) out += cat("  // ", comment(f.description));
       out += '\n';
     }
-    return out + "};\nusing Layout = LayoutOf<>;\nusing Register = cfgreg::Register<Layout>;\n";
+    out += cat("using Layout = cfgreg::TextLayout<Field, ", storageOf(r.size),
+               ", cfgreg::Coverage::", covered == all ? "Complete" : "Partial", ",\n    ",
+               accessOf(r.access), ", ", hexLiteral(r.resetValue, r.size), ", rows");
+    if (typed != 0) {
+      out += ", cfgreg::ValueTypes<Field";
+      for (std::size_t i = 0; i < typed; ++i) out += cat(", ", fields[i].values);
+      out += '>';
+    }
+    return out + ">;\nusing Register = cfgreg::Register<Layout>;\n";
   }
 
   // A field's enumerated values as an enumeration of the register's

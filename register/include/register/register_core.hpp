@@ -219,11 +219,51 @@ constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 // The types of the values of the fields of the enum Field, by field: `void`
-// for a field without values of its own (see ValueOf). (A layout that is a
-// template names it with its own parameter as Field, and so declares it
-// for nothing until the layout is used.)
+// for a field without values of its own (see ValueOf). (Naming it declares
+// nothing until a layout that names it is used.)
 template <typename Field, typename... T>
 struct ValueTypes {};
+
+// A layout whose name and table are one text, `Text`: the register's name,
+// a NUL, then its table as rowsFrom() reads it. Generated headers declare
+// each register's layout so, an alias of this template over an array of
+// text: naming it costs a compiler one declaration, and nothing is made
+// from the text until the register is first used.
+//
+//   inline constexpr char rows[] = "STATE\0" "TXBF 0 1\n" "RXBF 1 1\n";
+//   using Layout = cfgreg::TextLayout<Field, std::uint32_t, Coverage::Partial,
+//                                     Access::ReadWrite, 0x0, rows, ValueTypes<Field, TXBF>>;
+template <typename F, typename S, Coverage C, Access A, S ResetWord, const auto& Text,
+          typename V = ValueTypes<F>>
+struct TextLayout {
+  using Storage = S;
+  using Field = F;
+  using Values = V;
+  static constexpr Coverage coverage = C;
+  static constexpr Access access = A;
+  static constexpr Storage resetValue = ResetWord;
+
+ private:
+  static constexpr std::size_t textSize = sizeof Text - 1;  // without the closing NUL
+  static constexpr std::size_t nameSize = [] {
+    std::size_t n = 0;
+    while (n < textSize && Text[n] != '\0') ++n;
+    return n;
+  }();
+  static constexpr std::size_t tableStart = nameSize < textSize ? nameSize + 1 : textSize;
+  static constexpr std::size_t rowCount = [] {
+    std::size_t n = 0;
+    for (std::size_t i = tableStart; i < textSize; ++i) n += Text[i] == '\n' ? 1 : 0;
+    return n;
+  }();
+
+ public:
+  static constexpr Name name{Text, nameSize};
+  // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the table after the name
+  static constexpr auto rows =
+      rowsFrom<F, rowCount>(Name{Text + tableStart, textSize - tableStart});
+  // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+};
 
 // A run of bits of a Storage word: its lowest bit and its width.
 template <RegisterStorage Storage = std::uint32_t>
