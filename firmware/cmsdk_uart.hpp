@@ -16,7 +16,7 @@ namespace DATA {
 enum class Field : std::uint8_t { DATA };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "DATA\0"
     "DATA 0 8\n";  // Data value
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -42,7 +42,7 @@ enum class RXBF : std::uint32_t {
 };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "STATE\0"
     "TXBF 0 1\n"  // TX buffer full
     "RXBF 1 1\n"  // RX buffer full
@@ -61,7 +61,7 @@ namespace CTRL {
 enum class Field : std::uint8_t { TXEN, RXEN, TXIE, RXIE, TXOIE, RXOIE, HSTM };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CTRL\0"
     "TXEN 0 1\n"  // TX enable
     "RXEN 1 1\n"  // RX enable
@@ -83,7 +83,7 @@ namespace INTSTATUS {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "INTSTATUS\0"
     "TXI 0 1\n"  // TX interrupt
     "RXI 1 1\n"  // RX interrupt
@@ -102,7 +102,7 @@ namespace INTCLEAR {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "INTCLEAR\0"
     "TXI 0 1 oneToClear\n"  // TX interrupt
     "RXI 1 1 oneToClear\n"  // RX interrupt
@@ -121,7 +121,7 @@ namespace BAUDDIV {
 enum class Field : std::uint8_t { BAUDDIV };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "BAUDDIV\0"
     "BAUDDIV 0 20\n";  // Baud rate divider
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -137,7 +137,7 @@ namespace PID4 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID4\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -153,7 +153,7 @@ namespace PID5 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID5\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -169,7 +169,7 @@ namespace PID6 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID6\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -185,7 +185,7 @@ namespace PID7 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID7\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -201,7 +201,7 @@ namespace PID0 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID0\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -217,7 +217,7 @@ namespace PID1 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID1\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -233,7 +233,7 @@ namespace PID2 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID2\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -249,7 +249,7 @@ namespace PID3 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID3\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -265,7 +265,7 @@ namespace CID0 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID0\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -281,7 +281,7 @@ namespace CID1 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID1\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -297,7 +297,7 @@ namespace CID2 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID2\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
@@ -313,7 +313,7 @@ namespace CID3 {
 enum class Field : std::uint8_t { ID };
 // The register's name, then a field a line from bit 0 up: name, lowest bit,
 // width[, write effect]
-inline constexpr char rows[] =
+inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID3\0"
     "ID 0 8\n";  // Identification byte
 using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,

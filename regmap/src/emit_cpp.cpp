@@ -749,7 +749,9 @@ class Emitter {
     const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, r.size}.maxValue();
     std::string out =
         cat("// The register's name, then a field a line from bit 0 up: name, lowest bit,\n"
-            "// width[, write effect]\ninline constexpr char rows[] =\n    \"",
+            "// width[, write effect]\n"
+            "inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument\n"
+            "    \"",
             literal(baseName(r.name)), "\\0\"\n");
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Field& f = *fields[i].field;
