@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "register/register_at.hpp"
 
@@ -87,7 +86,7 @@ struct Block {
   // can span (2 GiB on a 32-bit target).
   static constexpr bool withinAnObject(std::uintptr_t offset, std::size_t count,
                                        std::uintptr_t stride, std::size_t size) noexcept {
-    constexpr auto most = static_cast<std::uintptr_t>(std::numeric_limits<std::ptrdiff_t>::max());
+    constexpr auto most = static_cast<std::uintptr_t>(PTRDIFF_MAX);
     if (offset > most - size) return false;
     return stride == 0 || count - 1 <= (most - size - offset) / stride;
   }

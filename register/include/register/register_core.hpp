@@ -1,10 +1,11 @@
 // The register library without the standard library's text types: the
 // value type Register<Layout> and everything it derives from a layout's
-// table, built on <cstddef>, <cstdint>, <limits>, <type_traits> and
-// <concepts> alone. Headers that firmware includes in every file (those
-// regview --emit-cpp writes) need no more, so that including them costs
-// little more than a C header. register/register.hpp adds what a layout
-// written by hand uses: FieldRow's names as std::string_view, and
+// table, built on <cstddef>, <cstdint> and <type_traits> alone (<limits>
+// and <concepts> would cost a file that includes it more than all the
+// rest). Headers that firmware includes in every file (those regview
+// --emit-cpp writes) need no more, so that including them costs little
+// more than a C header. register/register.hpp adds what a layout written
+// by hand uses: FieldRow's names as std::string_view, and
 // Register::fieldByName().
 #pragma once
 
@@ -12,19 +13,30 @@
 #error "the register library needs C++20: compile with -std=c++20 or later"
 #endif
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 namespace cfgreg {
 
-// The integers a register can be stored in.
+// The bits of an unsigned integer type (std::numeric_limits<T>::digits),
+// on targets whose bytes have 8 bits.
 template <typename T>
-concept RegisterStorage = std::unsigned_integral<T> &&
-    (std::numeric_limits<T>::digits == 8 || std::numeric_limits<T>::digits == 16 ||
-     std::numeric_limits<T>::digits == 32 || std::numeric_limits<T>::digits == 64);
+inline constexpr unsigned digitsOf = static_cast<unsigned>(sizeof(T)) * 8U;
+
+// An integer type (std::integral), and a type that converts to To
+// (std::convertible_to, as far as layouts need it).
+template <typename T>
+concept Integer = std::is_integral_v<T>;
+template <typename From, typename To>
+concept ConvertsTo = std::is_convertible_v<From, To>;
+
+// The integers a register can be stored in: unsigned, of 8, 16, 32 or 64
+// bits (bool, whose one bit is its value, is none).
+template <typename T>
+concept RegisterStorage =
+    Integer<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+    (digitsOf<T> == 8 || digitsOf<T> == 16 || digitsOf<T> == 32 || digitsOf<T> == 64);
 
 // The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
 // A register has one byte per 8 bits of storage, each size its own enum, so
@@ -271,7 +283,7 @@ struct BitRange {
   unsigned lsb = 0;
   unsigned width = 0;
 
-  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+  static constexpr unsigned storageBits = digitsOf<Storage>;
 
   // The low `width` bits set. Never shifts by the full width of the storage.
   [[nodiscard, gnu::always_inline]] constexpr Storage valueMask() const noexcept {
@@ -318,14 +330,14 @@ template <typename L>
 concept RegisterLayout = requires {
   requires RegisterStorage<typename L::Storage>;
   requires std::is_enum_v<typename L::Field>;
-  { L::coverage } -> std::convertible_to<Coverage>;
+  { L::coverage } -> ConvertsTo<Coverage>;
   { L::rows[0] } -> FieldRowOf<typename L::Field>;
-  { L::rows.size() } -> std::convertible_to<std::size_t>;
+  { L::rows.size() } -> ConvertsTo<std::size_t>;
 };
 
 template <typename L>
 concept DeclaresResetValue = requires {
-  { L::resetValue } -> std::convertible_to<typename L::Storage>;
+  { L::resetValue } -> ConvertsTo<typename L::Storage>;
 };
 
 // How the layout's rows hold names.
@@ -398,7 +410,7 @@ using ValueOf = typename value_checks::ValueTypeOf<Layout, F>::type;
 
 namespace layout_checks {
 
-inline constexpr std::size_t noRow = std::numeric_limits<std::size_t>::max();
+inline constexpr std::size_t noRow = ~std::size_t{0};
 
 // The row that breaks a rule, by index and name. A check fails through
 // row_at_fault<Row{index, "name"}>, so that GCC and Clang both show the
@@ -651,7 +663,7 @@ constexpr bool keepsEveryRule(Facts rows, unsigned bits, Coverage coverage) noex
 // the register.
 template <typename Layout>
 constexpr bool verify() noexcept {
-  constexpr unsigned bits = std::numeric_limits<typename Layout::Storage>::digits;
+  constexpr unsigned bits = digitsOf<typename Layout::Storage>;
   constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
   if constexpr (!keepsEveryRule(rows, bits, Layout::coverage)) {
     static_assert(!rows.empty(), "layout: a layout needs at least one row");
@@ -700,7 +712,7 @@ class FieldValue {
     return field.bits_ == placed(static_cast<Storage>(value));
   }
   // A number the field cannot hold is never equal to it.
-  template <std::integral Number>
+  template <Integer Number>
   [[nodiscard, gnu::always_inline]] friend constexpr bool operator==(FieldValue field,
                                                                      Number number) noexcept {
     if (number < 0 || static_cast<std::uint64_t>(number) > (std::uint64_t{Mask} >> Lsb)) {
@@ -742,7 +754,7 @@ class Register {
   using Field = typename Layout::Field;
   using Byte = BytesOf<Storage>;
 
-  static constexpr unsigned storageBits = std::numeric_limits<Storage>::digits;
+  static constexpr unsigned storageBits = digitsOf<Storage>;
   static constexpr unsigned byteCount = storageBits / 8;
   static constexpr const auto& rows = Layout::rows;
   static constexpr std::size_t fieldCount = Layout::rows.size();
