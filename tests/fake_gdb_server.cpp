@@ -305,7 +305,11 @@ class FakeGdbServer::Connection {
   // have passed since the first.
   bool sendConsole() {
     if (console_.empty()) {
-      console_ = frame("O" + hexOf(std::string(256, 'A')));
+      // Appended rather than "O" + ..., which GCC 12 at -O3 takes for an
+      // overlapping copy (-Wrestrict, an error under -Werror).
+      std::string payload = "O";
+      payload += hexOf(std::string(256, 'A'));
+      console_ = frame(payload);
       consoleEnd_ = std::chrono::steady_clock::now() + std::chrono::seconds{3};
     }
     ++consoleSent_;

@@ -204,7 +204,9 @@ class GdbChannel : public ::testing::TestWithParam<std::tuple<ChannelCase, std::
 TEST_P(GdbChannel, AcknowledgesRetriesAndFailsAsTheProtocolSays) {
   const auto& [c, piece] = GetParam();
   ScriptedTransport transport(c.replies, piece, c.closes);
-  regview::gdb::Channel channel(transport, std::chrono::milliseconds{250});
+  // The script never waits, so the timeout shows only in messages; it is
+  // long enough for a reply taken a byte at a time under valgrind.
+  regview::gdb::Channel channel(transport, std::chrono::seconds{30});
   if (!c.acknowledging) channel.stopAcknowledging();
   const regview::gdb::Reply reply = channel.request("m0,4");
   EXPECT_EQ(reply.ok(), c.error.empty());
@@ -246,8 +248,8 @@ std::vector<ChannelCase> channelCases() {
        "",
        {"+", "+", "+"}},
       {"OkIsNoConsoleOutput", {acked({packet("OK")})}, true, "OK", "", {"+"}},
-      {"NoAcknowledgement", {""}, true, "", "no acknowledgement within 0.25 s", {}},
-      {"NoReply", {"+"}, true, "", "no reply within 0.25 s", {}},
+      {"NoAcknowledgement", {""}, true, "", "no acknowledgement within 30 s", {}},
+      {"NoReply", {"+"}, true, "", "no reply within 30 s", {}},
       {"Closed", {"+"}, true, "", "the server closed the connection", {}, true},
       {"TooLong",
        {acked({"$", std::string(20000, '0')})},
