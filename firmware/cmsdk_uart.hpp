@@ -14,13 +14,13 @@ namespace CMSDK_UART::UART0_Type {
 #define CFGREG_10CMSDK_UARTR10UART0_Type4DATA
 namespace DATA {
 enum class Field : std::uint8_t { DATA };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "DATA\0"
+    "32 Partial ReadWrite 0x00000000\n"
     "DATA 0 8\n";  // Data value
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadWrite, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace DATA
 #endif
@@ -40,16 +40,16 @@ enum class RXBF : std::uint32_t {
   NotFull = 0,
   Full = 1,
 };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "STATE\0"
+    "32 Partial ReadWrite 0x00000000\n"
     "TXBF 0 1\n"  // TX buffer full
     "RXBF 1 1\n"  // RX buffer full
     "TXBO 2 1 oneToClear\n"  // TX buffer overrun; a written 1 clears it
     "RXBO 3 1 oneToClear\n";  // RX buffer overrun; a written 1 clears it
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadWrite, 0x00000000, rows, cfgreg::ValueTypes<Field, TXBF, RXBF>>;
+using Layout = cfgreg::TextLayout<Field, rows, cfgreg::ValueTypes<Field, TXBF, RXBF>>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace STATE
 #endif
@@ -59,10 +59,11 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CTRL
 namespace CTRL {
 enum class Field : std::uint8_t { TXEN, RXEN, TXIE, RXIE, TXOIE, RXOIE, HSTM };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CTRL\0"
+    "32 Partial ReadWrite 0x00000000\n"
     "TXEN 0 1\n"  // TX enable
     "RXEN 1 1\n"  // RX enable
     "TXIE 2 1\n"  // TX interrupt enable
@@ -70,8 +71,7 @@ inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "TXOIE 4 1\n"  // TX overrun interrupt enable
     "RXOIE 5 1\n"  // RX overrun interrupt enable
     "HSTM 6 1\n";  // High-speed test mode for TX
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadWrite, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CTRL
 #endif
@@ -81,16 +81,16 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type9INTSTATUS
 namespace INTSTATUS {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "INTSTATUS\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "TXI 0 1\n"  // TX interrupt
     "RXI 1 1\n"  // RX interrupt
     "TXOI 2 1\n"  // TX overrun interrupt
     "RXOI 3 1\n";  // RX overrun interrupt
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace INTSTATUS
 #endif
@@ -100,16 +100,16 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type8INTCLEAR
 namespace INTCLEAR {
 enum class Field : std::uint8_t { TXI, RXI, TXOI, RXOI };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "INTCLEAR\0"
+    "32 Partial WriteOnly 0x00000000\n"
     "TXI 0 1 oneToClear\n"  // TX interrupt
     "RXI 1 1 oneToClear\n"  // RX interrupt
     "TXOI 2 1 oneToClear\n"  // TX overrun interrupt
     "RXOI 3 1 oneToClear\n";  // RX overrun interrupt
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::WriteOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace INTCLEAR
 #endif
@@ -119,13 +119,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type7BAUDDIV
 namespace BAUDDIV {
 enum class Field : std::uint8_t { BAUDDIV };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "BAUDDIV\0"
+    "32 Partial ReadWrite 0x00000000\n"
     "BAUDDIV 0 20\n";  // Baud rate divider
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadWrite, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace BAUDDIV
 #endif
@@ -135,13 +135,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID4
 namespace PID4 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID4\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID4
 #endif
@@ -151,13 +151,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID5
 namespace PID5 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID5\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID5
 #endif
@@ -167,13 +167,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID6
 namespace PID6 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID6\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID6
 #endif
@@ -183,13 +183,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID7
 namespace PID7 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID7\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID7
 #endif
@@ -199,13 +199,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID0
 namespace PID0 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID0\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID0
 #endif
@@ -215,13 +215,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID1
 namespace PID1 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID1\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID1
 #endif
@@ -231,13 +231,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID2
 namespace PID2 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID2\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID2
 #endif
@@ -247,13 +247,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4PID3
 namespace PID3 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "PID3\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace PID3
 #endif
@@ -263,13 +263,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID0
 namespace CID0 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID0\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID0
 #endif
@@ -279,13 +279,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID1
 namespace CID1 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID1\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID1
 #endif
@@ -295,13 +295,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID2
 namespace CID2 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID2\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID2
 #endif
@@ -311,13 +311,13 @@ using Register = cfgreg::Register<Layout>;
 #define CFGREG_10CMSDK_UARTR10UART0_Type4CID3
 namespace CID3 {
 enum class Field : std::uint8_t { ID };
-// The register's name, then a field a line from bit 0 up: name, lowest bit,
-// width[, write effect]
+// The register's name; its bits, coverage, access and reset value; then a
+// field a line from bit 0 up: name, lowest bit, width[, write effect]
 inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument
     "CID3\0"
+    "32 Partial ReadOnly 0x00000000\n"
     "ID 0 8\n";  // Identification byte
-using Layout = cfgreg::TextLayout<Field, std::uint32_t, cfgreg::Coverage::Partial,
-    cfgreg::Access::ReadOnly, 0x00000000, rows>;
+using Layout = cfgreg::TextLayout<Field, rows>;
 using Register = cfgreg::Register<Layout>;
 }  // namespace CID3
 #endif

@@ -203,12 +203,13 @@ std::string_view storageOf(unsigned size) {
   }
 }
 
-std::string_view accessOf(Access access) {
+// A register's access as its layout's text gives it (cfgreg::Access).
+std::string_view accessWord(Access access) {
   switch (access) {
-    case Access::ReadOnly: return "cfgreg::Access::ReadOnly";
+    case Access::ReadOnly: return "ReadOnly";
     case Access::WriteOnly:
-    case Access::WriteOnce: return "cfgreg::Access::WriteOnly";
-    default: return "cfgreg::Access::ReadWrite";
+    case Access::WriteOnce: return "WriteOnly";
+    default: return "ReadWrite";
   }
 }
 
@@ -748,11 +749,13 @@ class Emitter {
     }
     const std::uint64_t all = cfgreg::BitRange<std::uint64_t>{0, r.size}.maxValue();
     std::string out =
-        cat("// The register's name, then a field a line from bit 0 up: name, lowest bit,\n"
-            "// width[, write effect]\n"
+        cat("// The register's name; its bits, coverage, access and reset value; then a\n"
+            "// field a line from bit 0 up: name, lowest bit, width[, write effect]\n"
             "inline constexpr char rows[] =  // NOLINT(*-avoid-c-arrays): a template argument\n"
             "    \"",
-            literal(baseName(r.name)), "\\0\"\n");
+            literal(baseName(r.name)), "\\0\"\n    \"", r.size, ' ',
+            covered == all ? "Complete" : "Partial", ' ', accessWord(r.access), ' ',
+            hexLiteral(r.resetValue, r.size), "\\n\"\n");
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Field& f = *fields[i].field;
       out += cat("    \"", fields[i].id, ' ', f.lsb, ' ', f.width);
@@ -763,9 +766,7 @@ class Emitter {
       if (comments && !f.description.empty()) out += cat("  // ", comment(f.description));
       out += '\n';
     }
-    out += cat("using Layout = cfgreg::TextLayout<Field, ", storageOf(r.size),
-               ", cfgreg::Coverage::", covered == all ? "Complete" : "Partial", ",\n    ",
-               accessOf(r.access), ", ", hexLiteral(r.resetValue, r.size), ", rows");
+    out += "using Layout = cfgreg::TextLayout<Field, rows";
     if (typed != 0) {
       out += ", cfgreg::ValueTypes<Field";
       for (std::size_t i = 0; i < typed; ++i) out += cat(", ", fields[i].values);

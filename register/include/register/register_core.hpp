@@ -178,54 +178,90 @@ constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
   return WriteEffect::Store;
 }
 
-// The characters from `at` up to the first `stop` or `end`; `at` ends there.
-constexpr Name until(const char*& at, const char* end, char stop) noexcept {
-  const char* start = at;
-  while (at != end && *at != stop) ++at;
-  return {start, static_cast<std::size_t>(at - start)};
-}
-
-// A decimal number from past the blank at `at`; `good` false if none.
-constexpr unsigned numberAfterBlank(const char*& at, const char* end, bool& good) noexcept {
-  good = good && at != end && *at == ' ';
-  if (at != end) ++at;
-  const char* digits = at;
-  unsigned value = 0;
-  while (at != end && *at >= '0' && *at <= '9' && at - digits < 5) {
-    value = value * 10 + static_cast<unsigned>(*at++ - '0');
-  }
-  good = good && at != digits;
-  return value;
-}
-
 }  // namespace table_text
 
+// A layout's rows read from its text, and whether they keep every rule
+// that layout_checks::verify() holds a layout to.
 template <typename Field, std::size_t Count>
-constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
+struct ParsedTable {
   Table<FieldRow<Field, Name>, Count> rows{};
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  for (std::size_t i = 0; i < Count; ++i) {
-    bool good = true;
-    const Name name = table_text::until(at, end, ' ');
-    const unsigned lsb = table_text::numberAfterBlank(at, end, good);
-    const unsigned width = table_text::numberAfterBlank(at, end, good);
-    WriteEffect effect = WriteEffect::Store;
-    if (at != end && *at == ' ') {
-      ++at;
-      effect = table_text::effectNamed(table_text::until(at, end, '\n'), good);
+  bool keepsEveryRule = false;
+};
+
+// Reads `size` characters of table from `text`, by index and in one pass,
+// checking the rules on the way (the rows' fields and lines are in order by
+// construction): a compiler evaluates this several times faster than a
+// parse into rows followed by a pass of checks. Names are compared only
+// where a small hash of them has been seen before. A layout that breaks a
+// rule is then checked again rule by rule, to name the row at fault.
+template <typename Field, std::size_t Count>
+constexpr ParsedTable<Field, Count> parseTable(const char* text, std::size_t size, unsigned bits,
+                                               bool complete) noexcept {
+  ParsedTable<Field, Count> parsed{};
+  unsigned hashes[Count == 0 ? 1 : Count]{};  // NOLINT(*-avoid-c-arrays): scratch
+  std::uint64_t seen = 0;                     // the bits of the fields so far
+  std::uint64_t hashesSeen = 0;               // bit (hash % 64) of each name so far
+  bool keeps = Count != 0;
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const std::size_t start = i;
+    unsigned hash = 0;
+    bool readable = true;
+    for (; i < size && text[i] != ' '; ++i) {
+      const char c = text[i];
+      readable = readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+      hash = hash * 31U + static_cast<unsigned char>(c);
     }
-    good = good && at != end && *at == '\n';
-    if (at != end) ++at;
-    rows.items[i] = FieldRow<Field, Name>{static_cast<Field>(i),
-                                          name,
-                                          lsb,
-                                          good ? width : 0,
-                                          static_cast<unsigned>(i + 1),
-                                          width > 3 ? Radix::Hex : Radix::Decimal,
-                                          effect};
+    const Name name{text + start, i - start};
+    bool good = true;
+    unsigned number[2] = {0, 0};  // NOLINT(*-avoid-c-arrays): the lowest bit, the width
+    for (unsigned& value : number) {
+      good = good && i < size && text[i] == ' ';
+      if (i < size) ++i;
+      const std::size_t digits = i;
+      for (; i < size && text[i] >= '0' && text[i] <= '9' && i - digits < 5; ++i) {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+      }
+      good = good && i != digits;
+    }
+    WriteEffect effect = WriteEffect::Store;
+    if (i < size && text[i] == ' ') {
+      const std::size_t word = ++i;
+      while (i < size && text[i] != '\n') ++i;
+      effect = table_text::effectNamed(Name{text + word, i - word}, good);
+    }
+    good = good && i < size && text[i] == '\n';
+    if (i < size) ++i;
+    const unsigned lsb = number[0];
+    const unsigned width = good ? number[1] : 0;
+    parsed.rows.items[k] = FieldRow<Field, Name>{static_cast<Field>(k),
+                                                 name,
+                                                 lsb,
+                                                 width,
+                                                 static_cast<unsigned>(k + 1),
+                                                 number[1] > 3 ? Radix::Hex : Radix::Decimal,
+                                                 effect};
+    // The rules: a readable name not seen before, and bits within the
+    // storage that no earlier field has.
+    keeps =
+        keeps && readable && name.size() != 0 && width != 0 && lsb < bits && width <= bits - lsb;
+    if (!keeps) continue;
+    const std::uint64_t mask = (width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1U)
+                               << lsb;
+    keeps = (seen & mask) == 0;
+    seen |= mask;
+    hashes[k] = hash;
+    const std::uint64_t bucket = std::uint64_t{1} << (hash % 64U);
+    if ((hashesSeen & bucket) != 0) {
+      for (std::size_t j = 0; j < k; ++j) {
+        keeps = keeps && !(hashes[j] == hash && parsed.rows.items[j].name == name);
+      }
+    }
+    hashesSeen |= bucket;
   }
-  return rows;
+  const std::uint64_t all = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1U;
+  parsed.keepsEveryRule = keeps && (!complete || seen == all);
+  return parsed;
 }
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
@@ -236,45 +272,125 @@ constexpr Table<FieldRow<Field, Name>, Count> rowsFrom(Name text) noexcept {
 template <typename Field, typename... T>
 struct ValueTypes {};
 
-// A layout whose name and table are one text, `Text`: the register's name,
-// a NUL, then its table as rowsFrom() reads it. Generated headers declare
-// each register's layout so, an alias of this template over an array of
-// text: naming it costs a compiler one declaration, and nothing is made
+// What the heading of a layout's text says: the register's name, then after
+// a NUL a line "BITS COVERAGE ACCESS RESET\n" (32 Partial ReadWrite
+// 0x00000002), where the table starts, and how many rows it has.
+struct TextHeading {
+  std::size_t nameSize = 0;
+  unsigned bits = 0;  // 0 if the line does not read so
+  Coverage coverage = Coverage::Partial;
+  Access access = Access::ReadWrite;
+  std::uint64_t resetValue = 0;
+  std::size_t tableStart = 0;
+  std::size_t rowCount = 0;
+};
+
+namespace table_text {
+
+// Whether `word` stands at `at`, followed by a blank or a line's end; `at`
+// is then past it.
+constexpr bool take(const char* text, std::size_t size, std::size_t& at, Name word) noexcept {
+  if (size - at <= word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (text[at + k] != word[k]) return false;
+  }
+  if (text[at + word.size()] != ' ' && text[at + word.size()] != '\n') return false;
+  at += word.size() + 1;
+  return true;
+}
+
+constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
+  TextHeading heading{};
+  std::size_t at = 0;
+  while (at < size && text[at] != '\0') ++at;
+  heading.nameSize = at;
+  if (at++ == size) return heading;
+  unsigned bits = 0;
+  for (; at < size && text[at] >= '0' && text[at] <= '9' && bits < 100; ++at) {
+    bits = bits * 10 + static_cast<unsigned>(text[at] - '0');
+  }
+  bool good =
+      (bits == 8 || bits == 16 || bits == 32 || bits == 64) && at < size && text[at++] == ' ';
+  if (good) heading.bits = bits;
+  if (take(text, size, at, "Complete")) {
+    heading.coverage = Coverage::Complete;
+  } else {
+    good = good && take(text, size, at, "Partial");
+  }
+  if (take(text, size, at, "ReadOnly")) {
+    heading.access = Access::ReadOnly;
+  } else if (take(text, size, at, "WriteOnly")) {
+    heading.access = Access::WriteOnly;
+  } else {
+    good = good && take(text, size, at, "ReadWrite");
+  }
+  good = good && size - at > 2 && text[at] == '0' && text[at + 1] == 'x';
+  if (good) at += 2;
+  std::size_t digits = 0;
+  for (; good && at < size && text[at] != '\n'; ++at, ++digits) {
+    const char c = text[at];
+    const bool decimal = c >= '0' && c <= '9';
+    good = decimal || (c >= 'A' && c <= 'F');
+    heading.resetValue =
+        (heading.resetValue << 4U) | static_cast<unsigned>(decimal ? c - '0' : c - 'A' + 10);
+  }
+  good = good && digits != 0 && digits * 4 <= heading.bits && at < size;
+  if (!good) return TextHeading{heading.nameSize};
+  heading.tableStart = at + 1;
+  for (std::size_t i = heading.tableStart; i < size; ++i) {
+    heading.rowCount += text[i] == '\n' ? 1 : 0;
+  }
+  return heading;
+}
+
+}  // namespace table_text
+
+// The unsigned type of `Bits` bits.
+template <unsigned Bits>
+using StorageOfBits = std::conditional_t<
+    Bits == 8, std::uint8_t,
+    std::conditional_t<Bits == 16, std::uint16_t,
+                       std::conditional_t<Bits == 64, std::uint64_t, std::uint32_t>>>;
+
+// A layout given as one text, `Text`: the register's name, a NUL, a line of
+// its storage's bits, coverage, access in hardware and reset value, then
+// its table as parseTable() reads it. Generated headers declare each
+// register's layout so, an alias of this template over an array of text:
+// naming it costs a compiler one short declaration, and nothing is made
 // from the text until the register is first used.
 //
-//   inline constexpr char rows[] = "STATE\0" "TXBF 0 1\n" "RXBF 1 1\n";
-//   using Layout = cfgreg::TextLayout<Field, std::uint32_t, Coverage::Partial,
-//                                     Access::ReadWrite, 0x0, rows, ValueTypes<Field, TXBF>>;
-template <typename F, typename S, Coverage C, Access A, S ResetWord, const auto& Text,
-          typename V = ValueTypes<F>>
+//   inline constexpr char rows[] =
+//       "STATE\0" "32 Partial ReadWrite 0x00000000\n" "TXBF 0 1\n" "RXBF 1 1\n";
+//   using Layout = cfgreg::TextLayout<Field, rows, ValueTypes<Field, TXBF>>;
+template <typename F, const auto& Text, typename V = ValueTypes<F>>
 struct TextLayout {
-  using Storage = S;
-  using Field = F;
-  using Values = V;
-  static constexpr Coverage coverage = C;
-  static constexpr Access access = A;
-  static constexpr Storage resetValue = ResetWord;
-
  private:
   static constexpr std::size_t textSize = sizeof Text - 1;  // without the closing NUL
-  static constexpr std::size_t nameSize = [] {
-    std::size_t n = 0;
-    while (n < textSize && Text[n] != '\0') ++n;
-    return n;
-  }();
-  static constexpr std::size_t tableStart = nameSize < textSize ? nameSize + 1 : textSize;
-  static constexpr std::size_t rowCount = [] {
-    std::size_t n = 0;
-    for (std::size_t i = tableStart; i < textSize; ++i) n += Text[i] == '\n' ? 1 : 0;
-    return n;
-  }();
+  static constexpr TextHeading heading_ = table_text::headingOf(Text, textSize);
+  static_assert(heading_.bits != 0,
+                "TextLayout: the text is a name, a NUL, then a line \"BITS COVERAGE ACCESS "
+                "0xRESET\" (\"32 Partial ReadWrite 0x00000000\") before the table");
 
  public:
-  static constexpr Name name{Text, nameSize};
-  // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the table after the name
-  static constexpr auto rows =
-      rowsFrom<F, rowCount>(Name{Text + tableStart, textSize - tableStart});
+  using Storage = StorageOfBits<heading_.bits>;
+  using Field = F;
+  using Values = V;
+  static constexpr Coverage coverage = heading_.coverage;
+  static constexpr Access access = heading_.access;
+  static constexpr auto resetValue = static_cast<Storage>(heading_.resetValue);
+
+ private:
+  // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the table after the heading
+  static constexpr auto parsed_ =
+      parseTable<F, heading_.rowCount>(Text + heading_.tableStart, textSize - heading_.tableStart,
+                                       heading_.bits, heading_.coverage == Coverage::Complete);
   // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+ public:
+  static constexpr Name name{Text, heading_.nameSize};
+  static constexpr const auto& rows = parsed_.rows;
+  // Whether the rows keep every rule of a layout, found as they were read.
+  static constexpr bool rowsKeepEveryRule = parsed_.keepsEveryRule;
 };
 
 // A run of bits of a Storage word: its lowest bit and its width.
@@ -661,11 +777,22 @@ constexpr bool keepsEveryRule(Facts rows, unsigned bits, Coverage coverage) noex
 // Register itself: a failed assertion then leaves the class usable, and
 // the compiler reports the broken rule alone instead of every later use of
 // the register.
+// A layout read from text (TextLayout) found that as it read its rows.
+template <typename Layout>
+constexpr bool layoutKeepsEveryRule() noexcept {
+  if constexpr (requires { requires Layout::rowsKeepEveryRule; }) {
+    return true;
+  } else {
+    constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
+    return keepsEveryRule(rows, digitsOf<typename Layout::Storage>, Layout::coverage);
+  }
+}
+
 template <typename Layout>
 constexpr bool verify() noexcept {
-  constexpr unsigned bits = digitsOf<typename Layout::Storage>;
-  constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
-  if constexpr (!keepsEveryRule(rows, bits, Layout::coverage)) {
+  if constexpr (!layoutKeepsEveryRule<Layout>()) {
+    constexpr unsigned bits = digitsOf<typename Layout::Storage>;
+    constexpr Facts rows{factsOf<Layout>.items, Layout::rows.size()};
     static_assert(!rows.empty(), "layout: a layout needs at least one row");
     static_assert(row_at_fault<rowOutOfEnumOrder(rows)>::none,
                   "layout: the rows must be for the enumerators 0, 1, 2... in order");
