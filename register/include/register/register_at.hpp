@@ -138,7 +138,9 @@ class MappedRegister {
   // One load, `change` applied to the value read (made neutral to write,
   // as above), one store of what it returns.
   template <typename Change>
-  requires std::is_invocable_r_v<Reg, Change&, Reg>
+  requires requires(Change& change, Reg value) {
+    { change(value) } -> ConvertsTo<Reg>;
+  }
   [[gnu::always_inline]] void modify(Change change) const {
     static_assert(Reg::access != Access::ReadOnly, "modify(): the register is read-only");
     static_assert(Reg::access != Access::WriteOnly,
