@@ -26,7 +26,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "register/register_core.hpp"
 
@@ -120,7 +119,7 @@ class MappedRegister {
   constexpr explicit MappedRegister(Location location) noexcept : location_{location} {}
   // Over storage of the register's type, for RegisterRef.
   constexpr explicit MappedRegister(
-      volatile Storage* storage) noexcept requires std::is_same_v<Location, StoragePointer<Storage>>
+      volatile Storage* storage) noexcept requires traits::same<Location, StoragePointer<Storage>>
       : location_{storage} {}
 
   // One volatile load.

@@ -1,6 +1,6 @@
 // The register library without the standard library's text types: the
 // value type Register<Layout> and everything it derives from a layout's
-// table, built on <cstddef>, <cstdint> and <type_traits> alone (<limits>
+// table, built on <cstddef> and <cstdint> alone (<type_traits>, <limits>
 // and <concepts> would cost a file that includes it more than all the
 // rest). Headers that firmware includes in every file (those regview
 // --emit-cpp writes) need no more, so that including them costs little
@@ -15,9 +15,74 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 namespace cfgreg {
+
+// The few type traits the library needs, from the compilers' built-ins and
+// a few lines: <type_traits> alone would cost a file that includes a
+// generated header more than the rest of the library.
+namespace traits {
+
+template <bool Condition, typename Then, typename Else>
+struct Choose {
+  using type = Then;
+};
+template <typename Then, typename Else>
+struct Choose<false, Then, Else> {
+  using type = Else;
+};
+// Then if Condition holds, else Else (std::conditional_t).
+template <bool Condition, typename Then, typename Else>
+using choose = typename Choose<Condition, Then, Else>::type;
+
+template <typename T>
+struct Bare {
+  using type = T;
+};
+template <typename T>
+struct Bare<const T> {
+  using type = T;
+};
+template <typename T>
+struct Bare<volatile T> {
+  using type = T;
+};
+template <typename T>
+struct Bare<const volatile T> {
+  using type = T;
+};
+template <typename T>
+struct Bare<T&> : Bare<T> {};
+template <typename T>
+struct Bare<T&&> : Bare<T> {};
+// T without a reference or const and volatile (std::remove_cvref_t).
+template <typename T>
+using bare = typename Bare<T>::type;
+
+template <typename T, typename U>
+inline constexpr bool same = __is_same(T, U);
+template <typename T>
+inline constexpr bool isEnum = __is_enum(T);
+
+// Whether T is one of List.
+template <typename T, typename... List>
+inline constexpr bool oneOf = (__is_same(T, List) || ...);
+// The integer types (std::is_integral_v), const or not.
+template <typename T>
+inline constexpr bool integer =
+    oneOf<bare<T>, bool, char, signed char, unsigned char, wchar_t, char8_t, char16_t, char32_t,
+          short, unsigned short, int, unsigned, long, unsigned long, long long, unsigned long long>;
+
+// Whether a From converts to a To (std::is_convertible_v): whether a
+// function that returns To can return a From.
+template <typename To>
+void takes(To) noexcept;
+template <typename From, typename To>
+concept convertsTo = requires(From (&from)()) {
+  takes<To>(from());
+};
+
+}  // namespace traits
 
 // The bits of an unsigned integer type (std::numeric_limits<T>::digits),
 // on targets whose bytes have 8 bits.
@@ -27,15 +92,15 @@ inline constexpr unsigned digitsOf = static_cast<unsigned>(sizeof(T)) * 8U;
 // An integer type (std::integral), and a type that converts to To
 // (std::convertible_to, as far as layouts need it).
 template <typename T>
-concept Integer = std::is_integral_v<T>;
+concept Integer = traits::integer<T>;
 template <typename From, typename To>
-concept ConvertsTo = std::is_convertible_v<From, To>;
+concept ConvertsTo = traits::convertsTo<From, To>;
 
 // The integers a register can be stored in: unsigned, of 8, 16, 32 or 64
 // bits (bool, whose one bit is its value, is none).
 template <typename T>
-concept RegisterStorage =
-    Integer<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+concept RegisterStorage = Integer<T> && T(-1)
+> T(0) && !traits::same<T, bool> &&
     (digitsOf<T> == 8 || digitsOf<T> == 16 || digitsOf<T> == 32 || digitsOf<T> == 64);
 
 // The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
@@ -49,10 +114,10 @@ using bytes = bytes32;  // the configuration register's, the first release's nam
 
 // The bytes view of a Storage word: Register<Layout>::Byte.
 template <typename Storage>
-using BytesOf = std::conditional_t<
-    sizeof(Storage) == 1, bytes8,
-    std::conditional_t<sizeof(Storage) == 2, bytes16,
-                       std::conditional_t<sizeof(Storage) == 4, bytes32, bytes64>>>;
+using BytesOf =
+    traits::choose<sizeof(Storage) == 1, bytes8,
+                   traits::choose<sizeof(Storage) == 2, bytes16,
+                                  traits::choose<sizeof(Storage) == 4, bytes32, bytes64>>>;
 
 // How the breakdown report shows a field's value.
 enum class Radix : std::uint8_t {
@@ -154,7 +219,7 @@ template <typename Field, typename TextType>
 inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
 // A row of a layout whose field enum is Field, with names of any text type.
 template <typename Row, typename Field>
-concept FieldRowOf = isFieldRowOf<std::remove_cvref_t<Row>, Field>;
+concept FieldRowOf = isFieldRowOf<traits::bare<Row>, Field>;
 
 // A layout's table as text, one field a line from bit 0 upward:
 //
@@ -347,10 +412,10 @@ constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
 
 // The unsigned type of `Bits` bits.
 template <unsigned Bits>
-using StorageOfBits = std::conditional_t<
-    Bits == 8, std::uint8_t,
-    std::conditional_t<Bits == 16, std::uint16_t,
-                       std::conditional_t<Bits == 64, std::uint64_t, std::uint32_t>>>;
+using StorageOfBits =
+    traits::choose<Bits == 8, std::uint8_t,
+                   traits::choose<Bits == 16, std::uint16_t,
+                                  traits::choose<Bits == 64, std::uint64_t, std::uint32_t>>>;
 
 // A layout given as one text, `Text`: the register's name, a NUL, a line of
 // its storage's bits, coverage, access in hardware and reset value, then
@@ -428,7 +493,7 @@ struct BitRange {
 
  private:
   // Arithmetic in at least `unsigned`, as integer promotion would do anyway.
-  using Wide = std::common_type_t<Storage, unsigned>;
+  using Wide = decltype(Storage{} | 0U);
   [[nodiscard, gnu::always_inline]] constexpr Storage shiftUp(Storage value) const noexcept {
     return static_cast<Storage>(Wide{value} << lsb);
   }
@@ -445,7 +510,7 @@ BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
 template <typename L>
 concept RegisterLayout = requires {
   requires RegisterStorage<typename L::Storage>;
-  requires std::is_enum_v<typename L::Field>;
+  requires traits::isEnum<typename L::Field>;
   { L::coverage } -> ConvertsTo<Coverage>;
   { L::rows[0] } -> FieldRowOf<typename L::Field>;
   { L::rows.size() } -> ConvertsTo<std::size_t>;
@@ -458,7 +523,7 @@ concept DeclaresResetValue = requires {
 
 // How the layout's rows hold names.
 template <typename L>
-using TextOf = std::remove_cvref_t<decltype(L::rows[0].name)>;
+using TextOf = traits::bare<decltype(L::rows[0].name)>;
 
 template <typename L>
 constexpr TextOf<L> nameOf() noexcept {
@@ -505,7 +570,7 @@ template <typename Layout, auto F>
 requires requires { typename Layout::Values; }
 struct ValueTypeOf<Layout, F> {
   using Own = typename TypeAt<static_cast<std::size_t>(F), typename Layout::Values>::type;
-  using type = std::conditional_t<std::is_void_v<Own>, typename Layout::Storage, Own>;
+  using type = traits::choose<traits::same<Own, void>, typename Layout::Storage, Own>;
 };
 
 // Whether field F, whose values have type `Values` (the storage type if it
@@ -514,7 +579,7 @@ struct ValueTypeOf<Layout, F> {
 // both the field and the value's type.
 template <auto F, typename Values, typename Value>
 struct field_takes_value {
-  static constexpr bool value = std::is_integral_v<Value> || std::is_same_v<Value, Values>;
+  static constexpr bool value = traits::integer<Value> || traits::same<Value, Values>;
 };
 
 }  // namespace value_checks
@@ -850,7 +915,7 @@ class FieldValue {
 
  private:
   [[gnu::always_inline]] static constexpr Storage placed(Storage value) noexcept {
-    using Wide = std::common_type_t<Storage, unsigned>;
+    using Wide = decltype(Storage{} | 0U);
     return static_cast<Storage>((static_cast<Wide>(value) << Lsb) & Mask);
   }
   Storage bits_;
@@ -1071,10 +1136,10 @@ class Register {
   // within `most`.
   template <typename Value>
   static constexpr bool fits(Value value, Storage most) noexcept {
-    if constexpr (std::is_enum_v<Value>) {
-      return fits(static_cast<std::underlying_type_t<Value>>(value), most);
-    } else if constexpr (std::is_signed_v<Value>) {
-      return value >= 0 && static_cast<std::make_unsigned_t<Value>>(value) <= most;
+    if constexpr (traits::isEnum<Value>) {
+      return fits(static_cast<__underlying_type(Value)>(value), most);
+    } else if constexpr (Value(-1) < Value(0)) {
+      return value >= 0 && static_cast<unsigned long long>(value) <= most;
     } else {
       return value <= most;
     }
@@ -1084,7 +1149,7 @@ class Register {
   // constant field is then two or three instructions at any optimisation
   // level, with nothing left to inline. A field outside the enumeration has
   // the last entry, which is empty.
-  using Wide = std::common_type_t<Storage, unsigned>;
+  using Wide = decltype(Storage{} | 0U);
   using Placement = layout_checks::Placement<Storage>;
   [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
       Field field) noexcept {
