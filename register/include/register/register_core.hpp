@@ -221,16 +221,34 @@ inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
 template <typename Row, typename Field>
 concept FieldRowOf = isFieldRowOf<traits::bare<Row>, Field>;
 
-// A layout's table as text, one field a line from bit 0 upward:
+// A layout given as text (TextLayout): the register's name, a NUL, a
+// heading, then its table, one field a line from bit 0 upward:
 //
-//   "NAME LSB WIDTH[ EFFECT]\n"
+//   "NAME\0" "BITS COVERAGE ACCESS 0xRESET\n" "NAME LSB WIDTH[ EFFECT]\n"...
 //
-// where EFFECT is CMSIS-SVD's word for a write effect (oneToClear...). Each
-// field gets a report line of its own, in hex from 4 bits up. Generated
-// headers write their tables so, as the least text a compiler reads: the
-// rows are made from it when the register is first used. A line that does
-// not read so gives a row of width 0, which the layout's checks reject.
+// BITS is 8, 16, 32 or 64, COVERAGE Complete or Partial, ACCESS ReadWrite,
+// ReadOnly or WriteOnly, RESET upper-case hex digits, and EFFECT CMSIS-SVD's
+// word for a write effect (oneToClear...). Each field gets a report line of
+// its own, in hex from 4 bits up. Generated headers write their layouts
+// so, as the least text a compiler reads: the rows are made from it when
+// the register is first used. A heading that does not read so does not
+// compile; a line of the table that does not gives a row of width 0, which
+// the layout's checks reject. The text is read by index and in one pass
+// that checks the rules of a layout on the way: a compiler evaluates that
+// several times faster than a parse into rows and then a pass of checks.
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): as for Name
+
+// What the heading says, where the table starts and how many rows it has.
+struct TextHeading {
+  std::size_t nameSize = 0;
+  unsigned bits = 0;  // 0 if the heading does not read
+  Coverage coverage = Coverage::Partial;
+  Access access = Access::ReadWrite;
+  std::uint64_t resetValue = 0;
+  std::size_t tableStart = 0;
+  std::size_t rowCount = 0;
+};
+
 namespace table_text {
 
 constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
@@ -243,117 +261,8 @@ constexpr WriteEffect effectNamed(Name word, bool& known) noexcept {
   return WriteEffect::Store;
 }
 
-}  // namespace table_text
-
-// A layout's rows read from its text, and whether they keep every rule
-// that layout_checks::verify() holds a layout to.
-template <typename Field, std::size_t Count>
-struct ParsedTable {
-  Table<FieldRow<Field, Name>, Count> rows{};
-  bool keepsEveryRule = false;
-};
-
-// Reads `size` characters of table from `text`, by index and in one pass,
-// checking the rules on the way (the rows' fields and lines are in order by
-// construction): a compiler evaluates this several times faster than a
-// parse into rows followed by a pass of checks. Names are compared only
-// where a small hash of them has been seen before. A layout that breaks a
-// rule is then checked again rule by rule, to name the row at fault.
-template <typename Field, std::size_t Count>
-constexpr ParsedTable<Field, Count> parseTable(const char* text, std::size_t size, unsigned bits,
-                                               bool complete) noexcept {
-  ParsedTable<Field, Count> parsed{};
-  unsigned hashes[Count == 0 ? 1 : Count]{};  // NOLINT(*-avoid-c-arrays): scratch
-  std::uint64_t seen = 0;                     // the bits of the fields so far
-  std::uint64_t hashesSeen = 0;               // bit (hash % 64) of each name so far
-  bool keeps = Count != 0;
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < Count; ++k) {
-    const std::size_t start = i;
-    unsigned hash = 0;
-    bool readable = true;
-    for (; i < size && text[i] != ' '; ++i) {
-      const char c = text[i];
-      readable = readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
-      hash = hash * 31U + static_cast<unsigned char>(c);
-    }
-    const Name name{text + start, i - start};
-    bool good = true;
-    unsigned number[2] = {0, 0};  // NOLINT(*-avoid-c-arrays): the lowest bit, the width
-    for (unsigned& value : number) {
-      good = good && i < size && text[i] == ' ';
-      if (i < size) ++i;
-      const std::size_t digits = i;
-      for (; i < size && text[i] >= '0' && text[i] <= '9' && i - digits < 5; ++i) {
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-      }
-      good = good && i != digits;
-    }
-    WriteEffect effect = WriteEffect::Store;
-    if (i < size && text[i] == ' ') {
-      const std::size_t word = ++i;
-      while (i < size && text[i] != '\n') ++i;
-      effect = table_text::effectNamed(Name{text + word, i - word}, good);
-    }
-    good = good && i < size && text[i] == '\n';
-    if (i < size) ++i;
-    const unsigned lsb = number[0];
-    const unsigned width = good ? number[1] : 0;
-    parsed.rows.items[k] = FieldRow<Field, Name>{static_cast<Field>(k),
-                                                 name,
-                                                 lsb,
-                                                 width,
-                                                 static_cast<unsigned>(k + 1),
-                                                 number[1] > 3 ? Radix::Hex : Radix::Decimal,
-                                                 effect};
-    // The rules: a readable name not seen before, and bits within the
-    // storage that no earlier field has.
-    keeps =
-        keeps && readable && name.size() != 0 && width != 0 && lsb < bits && width <= bits - lsb;
-    if (!keeps) continue;
-    const std::uint64_t mask = (width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1U)
-                               << lsb;
-    keeps = (seen & mask) == 0;
-    seen |= mask;
-    hashes[k] = hash;
-    const std::uint64_t bucket = std::uint64_t{1} << (hash % 64U);
-    if ((hashesSeen & bucket) != 0) {
-      for (std::size_t j = 0; j < k; ++j) {
-        keeps = keeps && !(hashes[j] == hash && parsed.rows.items[j].name == name);
-      }
-    }
-    hashesSeen |= bucket;
-  }
-  const std::uint64_t all = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1U;
-  parsed.keepsEveryRule = keeps && (!complete || seen == all);
-  return parsed;
-}
-
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-
-// The types of the values of the fields of the enum Field, by field: `void`
-// for a field without values of its own (see ValueOf). (Naming it declares
-// nothing until a layout that names it is used.)
-template <typename Field, typename... T>
-struct ValueTypes {};
-
-// What the heading of a layout's text says: the register's name, then after
-// a NUL a line "BITS COVERAGE ACCESS RESET\n" (32 Partial ReadWrite
-// 0x00000002), where the table starts, and how many rows it has.
-struct TextHeading {
-  std::size_t nameSize = 0;
-  unsigned bits = 0;  // 0 if the line does not read so
-  Coverage coverage = Coverage::Partial;
-  Access access = Access::ReadWrite;
-  std::uint64_t resetValue = 0;
-  std::size_t tableStart = 0;
-  std::size_t rowCount = 0;
-};
-
-namespace table_text {
-
 // Whether `word` stands at `at`, followed by a blank or a line's end; `at`
-// is then past it.
+// is then past both.
 constexpr bool take(const char* text, std::size_t size, std::size_t& at, Name word) noexcept {
   if (size - at <= word.size()) return false;
   for (std::size_t k = 0; k < word.size(); ++k) {
@@ -364,19 +273,27 @@ constexpr bool take(const char* text, std::size_t size, std::size_t& at, Name wo
   return true;
 }
 
-constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
-  TextHeading heading{};
-  std::size_t at = 0;
-  while (at < size && text[at] != '\0') ++at;
-  heading.nameSize = at;
-  if (at++ == size) return heading;
-  unsigned bits = 0;
-  for (; at < size && text[at] >= '0' && text[at] <= '9' && bits < 100; ++at) {
-    bits = bits * 10 + static_cast<unsigned>(text[at] - '0');
+// The number in decimal digits at `at` (at most five), which `at` is then
+// past; `good` false if there are none.
+constexpr unsigned number(const char* text, std::size_t size, std::size_t& at,
+                          bool& good) noexcept {
+  const std::size_t digits = at;
+  unsigned value = 0;
+  for (; at < size && text[at] >= '0' && text[at] <= '9' && at - digits < 5; ++at) {
+    value = value * 10 + static_cast<unsigned>(text[at] - '0');
   }
-  bool good =
-      (bits == 8 || bits == 16 || bits == 32 || bits == 64) && at < size && text[at++] == ' ';
-  if (good) heading.bits = bits;
+  good = good && at != digits;
+  return value;
+}
+
+// The heading's bits, coverage and access, from `at`.
+constexpr bool readHeadingWords(const char* text, std::size_t size, std::size_t& at,
+                                TextHeading& heading) noexcept {
+  bool good = true;
+  heading.bits = number(text, size, at, good);
+  good =
+      good && (heading.bits == 8 || heading.bits == 16 || heading.bits == 32 || heading.bits == 64);
+  good = good && at < size && text[at++] == ' ';
   if (take(text, size, at, "Complete")) {
     heading.coverage = Coverage::Complete;
   } else {
@@ -389,18 +306,35 @@ constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
   } else {
     good = good && take(text, size, at, "ReadWrite");
   }
-  good = good && size - at > 2 && text[at] == '0' && text[at + 1] == 'x';
-  if (good) at += 2;
-  std::size_t digits = 0;
-  for (; good && at < size && text[at] != '\n'; ++at, ++digits) {
+  return good;
+}
+
+// The heading's reset value, "0x" and hex digits no more than the storage
+// holds, from `at` to the line's end, which `at` is then at.
+constexpr bool readResetValue(const char* text, std::size_t size, std::size_t& at,
+                              TextHeading& heading) noexcept {
+  if (size - at <= 2 || text[at] != '0' || text[at + 1] != 'x') return false;
+  at += 2;
+  const std::size_t digits = at;
+  for (; at < size && text[at] != '\n'; ++at) {
     const char c = text[at];
     const bool decimal = c >= '0' && c <= '9';
-    good = decimal || (c >= 'A' && c <= 'F');
+    if (!decimal && (c < 'A' || c > 'F')) return false;
     heading.resetValue =
         (heading.resetValue << 4U) | static_cast<unsigned>(decimal ? c - '0' : c - 'A' + 10);
   }
-  good = good && digits != 0 && digits * 4 <= heading.bits && at < size;
-  if (!good) return TextHeading{heading.nameSize};
+  return at != digits && (at - digits) * 4 <= heading.bits && at < size;
+}
+
+constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
+  TextHeading heading{};
+  std::size_t at = 0;
+  while (at < size && text[at] != '\0') ++at;
+  heading.nameSize = at;
+  if (at++ == size || !readHeadingWords(text, size, at, heading) ||
+      !readResetValue(text, size, at, heading)) {
+    return TextHeading{heading.nameSize};
+  }
   heading.tableStart = at + 1;
   for (std::size_t i = heading.tableStart; i < size; ++i) {
     heading.rowCount += text[i] == '\n' ? 1 : 0;
@@ -408,7 +342,118 @@ constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
   return heading;
 }
 
+// One line of the table as read, with what the rules need of its name.
+struct Line {
+  Name name;
+  unsigned lsb = 0;
+  unsigned width = 0;  // 0 if the line does not read
+  Radix radix = Radix::Decimal;
+  WriteEffect effect = WriteEffect::Store;
+  unsigned hash = 0;
+  bool readable = true;  // layout_checks::nameCanBeReadBack(), but for emptiness
+};
+
+// The line at `at`, which `at` is then past.
+constexpr Line readLine(const char* text, std::size_t size, std::size_t& at) noexcept {
+  Line line{};
+  const std::size_t start = at;
+  for (; at < size && text[at] != ' '; ++at) {
+    const char c = text[at];
+    line.readable = line.readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+    line.hash = line.hash * 31U + static_cast<unsigned char>(c);
+  }
+  line.name = Name{text + start, at - start};
+  bool good = true;
+  unsigned numbers[2] = {0, 0};  // NOLINT(*-avoid-c-arrays): the lowest bit, the width
+  for (unsigned& value : numbers) {
+    good = good && at < size && text[at] == ' ';
+    if (at < size) ++at;
+    value = number(text, size, at, good);
+  }
+  if (at < size && text[at] == ' ') {
+    const std::size_t word = ++at;
+    while (at < size && text[at] != '\n') ++at;
+    line.effect = effectNamed(Name{text + word, at - word}, good);
+  }
+  good = good && at < size && text[at] == '\n';
+  if (at < size) ++at;
+  line.lsb = numbers[0];
+  line.width = good ? numbers[1] : 0;
+  line.radix = numbers[1] > 3 ? Radix::Hex : Radix::Decimal;
+  return line;
+}
+
+// Whether a line's name can be read back and its bits lie within `bits`
+// of storage, none of them in `seen`, which then holds them too.
+constexpr bool placeable(const Line& line, unsigned bits, std::uint64_t& seen) noexcept {
+  if (!line.readable || line.name.empty() || line.width == 0 || line.lsb >= bits ||
+      line.width > bits - line.lsb) {
+    return false;
+  }
+  const std::uint64_t ones =
+      line.width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << line.width) - 1U;
+  const std::uint64_t mask = ones << line.lsb;
+  const bool free = (seen & mask) == 0;
+  seen |= mask;
+  return free;
+}
+
+// Whether row `k`'s name is that of an earlier row (of the same hash).
+template <typename Rows>
+constexpr bool repeatsName(const Rows& rows, const unsigned* hashes, std::size_t k) noexcept {
+  for (std::size_t j = 0; j < k; ++j) {
+    if (hashes[j] == hashes[k] && rows[j].name == rows[k].name) return true;
+  }
+  return false;
+}
+
 }  // namespace table_text
+
+// A layout's rows read from its text, and whether they keep every rule
+// that layout_checks::verify() holds a layout to.
+template <typename Field, std::size_t Count>
+struct ParsedTable {
+  Table<FieldRow<Field, Name>, Count> rows{};
+  bool keepsEveryRule = false;
+};
+
+// The table of a layout's text, which `heading` has read (see above).
+// Names are compared only where a small hash of them has been seen before.
+// A layout that breaks a rule is then checked again rule by rule, to name
+// the row at fault.
+template <typename Field, std::size_t Count>
+constexpr ParsedTable<Field, Count> parseTable(const char* text, std::size_t size,
+                                               const TextHeading& heading) noexcept {
+  ParsedTable<Field, Count> parsed{};
+  unsigned hashes[Count == 0 ? 1 : Count]{};  // NOLINT(*-avoid-c-arrays): scratch
+  std::uint64_t seen = 0;                     // the bits of the fields so far
+  std::uint64_t hashesSeen = 0;               // bit (hash % 64) of each name so far
+  bool keeps = Count != 0;
+  std::size_t at = heading.tableStart;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const table_text::Line line = table_text::readLine(text, size, at);
+    parsed.rows.items[k] = {static_cast<Field>(k),        line.name,  line.lsb,   line.width,
+                            static_cast<unsigned>(k + 1), line.radix, line.effect};
+    keeps = keeps && table_text::placeable(line, heading.bits, seen);
+    if (!keeps) continue;
+    hashes[k] = line.hash;
+    const std::uint64_t bucket = std::uint64_t{1} << (line.hash % 64U);
+    if ((hashesSeen & bucket) != 0) keeps = !table_text::repeatsName(parsed.rows, hashes, k);
+    hashesSeen |= bucket;
+  }
+  const std::uint64_t all =
+      heading.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << heading.bits) - 1U;
+  parsed.keepsEveryRule = keeps && (heading.coverage != Coverage::Complete || seen == all);
+  return parsed;
+}
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+// The types of the values of the fields of the enum Field, by field: `void`
+// for a field without values of its own (see ValueOf). (Naming it declares
+// nothing until a layout that names it is used.)
+template <typename Field, typename... T>
+struct ValueTypes {};
 
 // The unsigned type of `Bits` bits.
 template <unsigned Bits>
@@ -419,7 +464,7 @@ using StorageOfBits =
 
 // A layout given as one text, `Text`: the register's name, a NUL, a line of
 // its storage's bits, coverage, access in hardware and reset value, then
-// its table as parseTable() reads it. Generated headers declare each
+// its table (see TextHeading above). Generated headers declare each
 // register's layout so, an alias of this template over an array of text:
 // naming it costs a compiler one short declaration, and nothing is made
 // from the text until the register is first used.
@@ -445,11 +490,7 @@ struct TextLayout {
   static constexpr auto resetValue = static_cast<Storage>(heading_.resetValue);
 
  private:
-  // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the table after the heading
-  static constexpr auto parsed_ =
-      parseTable<F, heading_.rowCount>(Text + heading_.tableStart, textSize - heading_.tableStart,
-                                       heading_.bits, heading_.coverage == Coverage::Complete);
-  // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+  static constexpr auto parsed_ = parseTable<F, heading_.rowCount>(Text, textSize, heading_);
 
  public:
   static constexpr Name name{Text, heading_.nameSize};
