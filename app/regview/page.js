@@ -199,13 +199,17 @@
   }
 
   // The page's address follows the word a moment after it stops changing,
-  // so that typing or clicking fast does not flood the history.
+  // so that typing or clicking fast does not flood the history; but not
+  // over an address that changed since the page last read or wrote it (a
+  // link followed, whose event has not come yet).
   let addressTimer = 0;
+  let address = location.hash;
   function keepAddress() {
     clearTimeout(addressTimer);
     addressTimer = setTimeout(() => {
-      if (!shown) return;
+      if (!shown || location.hash !== address) return;
       history.replaceState(null, '', shown.link.getAttribute('href') + '=' + hex(shown.word, shown.size / 4));
+      address = location.hash;
     }, 250);
   }
 
@@ -222,6 +226,7 @@
   // #PATH or #PATH=WORD: that register, holding WORD or its reset value.
   function fromAddress() {
     clearTimeout(addressTimer);
+    address = location.hash;
     const raw = location.hash.slice(1);
     if (raw === '') {
       if (links.length > 0) {

@@ -15,6 +15,7 @@ import io
 import json
 import os
 import random
+import time
 import subprocess
 import sys
 import unittest
@@ -386,6 +387,16 @@ class PageTest(unittest.TestCase):
         got = self.show_each([["UART0.BAUDDIV", "217"], ["UART2.STATE", None]], COLLECT_DECODE)
         self.assertEqual([(g["path"], g["word"]) for g in got],
                          [("UART0.BAUDDIV", "0x000000D9"), ("UART2.STATE", "0x00000000")])
+        # Another register chosen while the address is about to follow a
+        # word just typed, its event not yet handled when the address's
+        # timer runs (as a busy browser may order them): the register
+        # chosen is shown, and the address stays its own.
+        self.paste_value("0x5")
+        self.browser.run("history.pushState(null, '', '#UART0.STATE')")
+        time.sleep(0.5)
+        self.browser.run("window.dispatchEvent(new HashChangeEvent('hashchange'))")
+        self.assertEqual(self.shown()["path"], "UART0.STATE")
+        self.assertRegex(self.browser.run("return location.hash"), r"^#UART0\.STATE(=|$)")
         self.browser.run("location.hash = 'NO.SUCH'")
         WebDriverWait(self.browser.driver, 10).until(
             lambda d: d.find_element(By.ID, "view").text == "No register has the path NO.SUCH.")
