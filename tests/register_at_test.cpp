@@ -71,6 +71,11 @@ TEST(RegisterAt, ModifyChangesOnlyWhatItsFunctionChanges) {
   });
   EXPECT_EQ(seen.word(), 0x0005'0301U) << "the function sees the value made harmless to write";
   EXPECT_EQ(storage, 0x0005'0309U);
+
+  // A function that takes the value as a temporary, which it is.
+  storage = 0x0005'0300;
+  reg.modify([](Status&& r) { return r.with(st::Enable, 1); });
+  EXPECT_EQ(storage, 0x0005'0301U);
 }
 
 // A 16-bit register whose bits 4 to 7 are one field with `Effect` and the

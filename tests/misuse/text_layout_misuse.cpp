@@ -8,7 +8,11 @@
 
 #include "register/register.hpp"
 
+#if defined(FIELD_ENUM_TOO_SMALL)  // row 2 would be the enumerator of row 1
+enum class F : bool { A, B };
+#else
 enum class F : std::uint8_t { A, B, C };
+#endif
 
 // clang-format off
 inline constexpr char text[] =
@@ -43,6 +47,8 @@ inline constexpr char text[] =
     "C 8\n"
 #elif defined(DUPLICATE_NAMES)  // C is also called "B"
     "B 8 4\n"
+#elif defined(UNTERMINATED_LINE)  // the last line has no end: not a row that reads
+    "C 8 4"
 #else
     "C 8 4\n"
 #endif
@@ -58,9 +64,11 @@ using Reg = cfgreg::Register<Layout>;
 static_assert(std::is_same_v<Layout::Storage, std::uint16_t>);
 static_assert(Layout::name == cfgreg::Name{"CTRL"});
 static_assert(Reg::rows.size() == 3);
+#if !defined(FIELD_ENUM_TOO_SMALL)
 static_assert(Reg::bitRange(F::C) == cfgreg::BitRange<std::uint16_t>{8, 4});
+#endif
 
-#if !defined(GAP_IN_COMPLETE_LAYOUT)
+#if !defined(GAP_IN_COMPLETE_LAYOUT) && !defined(FIELD_ENUM_TOO_SMALL)
 static_assert(Layout::coverage == cfgreg::Coverage::Partial);
 static_assert(Reg::access == cfgreg::Access::ReadOnly);
 static_assert(Reg::reset().word() == 0xBEEF);

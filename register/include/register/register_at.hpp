@@ -138,7 +138,7 @@ class MappedRegister {
   // as above), one store of what it returns.
   template <typename Change>
   requires requires(Change& change, Reg value) {
-    { change(value) } -> ConvertsTo<Reg>;
+    { change(static_cast<Reg&&>(value)) } -> ConvertsTo<Reg>;
   }
   [[gnu::always_inline]] void modify(Change change) const {
     static_assert(Reg::access != Access::ReadOnly, "modify(): the register is read-only");

@@ -67,11 +67,16 @@ inline constexpr bool isEnum = __is_enum(T);
 // Whether T is one of List.
 template <typename T, typename... List>
 inline constexpr bool oneOf = (__is_same(T, List) || ...);
-// The integer types (std::is_integral_v), const or not.
+// The integer types (std::is_integral_v), cv-qualified or not; here also
+// a reference to one, which no caller passes.
 template <typename T>
 inline constexpr bool integer =
-    oneOf<bare<T>, bool, char, signed char, unsigned char, wchar_t, char8_t, char16_t, char32_t,
-          short, unsigned short, int, unsigned, long, unsigned long, long long, unsigned long long>;
+    oneOf<bare<T>, bool, char, signed char, unsigned char, wchar_t, char16_t, char32_t, short,
+          unsigned short, int, unsigned, long, unsigned long, long long, unsigned long long>
+#if defined(__cpp_char8_t)  // not with -fno-char8_t
+    || __is_same(bare<T>, char8_t)
+#endif
+    ;
 
 // Whether a From converts to a To (std::is_convertible_v): whether a
 // function that returns To can return a From.
@@ -99,9 +104,9 @@ concept ConvertsTo = traits::convertsTo<From, To>;
 // The integers a register can be stored in: unsigned, of 8, 16, 32 or 64
 // bits (bool, whose one bit is its value, is none).
 template <typename T>
-concept RegisterStorage = Integer<T> && T(-1)
-> T(0) && !traits::same<T, bool> &&
-    (digitsOf<T> == 8 || digitsOf<T> == 16 || digitsOf<T> == 32 || digitsOf<T> == 64);
+concept RegisterStorage = Integer<T> &&(T(0) < T(-1)) && !traits::same<T, bool> &&
+                          (digitsOf<T> == 8 || digitsOf<T> == 16 || digitsOf<T> == 32 ||
+                           digitsOf<T> == 64);
 
 // The bytes view: byte n holds bits 8(n-1) to 8n-1 of the word, on any host.
 // A register has one byte per 8 bits of storage, each size its own enum, so
@@ -339,6 +344,8 @@ constexpr TextHeading headingOf(const char* text, std::size_t size) noexcept {
   for (std::size_t i = heading.tableStart; i < size; ++i) {
     heading.rowCount += text[i] == '\n' ? 1 : 0;
   }
+  // A last line without its end is a row too, which then does not read.
+  if (size > heading.tableStart && text[size - 1] != '\n') ++heading.rowCount;
   return heading;
 }
 
@@ -434,7 +441,9 @@ constexpr ParsedTable<Field, Count> parseTable(const char* text, std::size_t siz
     const table_text::Line line = table_text::readLine(text, size, at);
     parsed.rows.items[k] = {static_cast<Field>(k),        line.name,  line.lsb,   line.width,
                             static_cast<unsigned>(k + 1), line.radix, line.effect};
-    keeps = keeps && table_text::placeable(line, heading.bits, seen);
+    // The row's field is enumerator k, unless the enum cannot hold k.
+    keeps = keeps && static_cast<std::size_t>(static_cast<Field>(k)) == k &&
+            table_text::placeable(line, heading.bits, seen);
     if (!keeps) continue;
     hashes[k] = line.hash;
     const std::uint64_t bucket = std::uint64_t{1} << (line.hash % 64U);
