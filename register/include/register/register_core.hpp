@@ -94,6 +94,11 @@ concept convertsTo = requires(From (&from)()) {
 template <typename T>
 inline constexpr unsigned digitsOf = static_cast<unsigned>(sizeof(T)) * 8U;
 
+// A storage's arithmetic type, at least `unsigned`, as integer promotion
+// makes it anyway (std::common_type_t<Storage, unsigned>).
+template <typename Storage>
+using Widened = decltype(Storage{} | 0U);
+
 // An integer type (std::integral), and a type that converts to To
 // (std::convertible_to, as far as layouts need it).
 template <typename T>
@@ -189,6 +194,14 @@ class Name {
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+// A character a name may hold: printable ASCII, but not a blank or the
+// characters that separate a report's fields and values (',' ':') or an
+// operand's name from its value ('='), so that the name can be read back
+// from a report or a command.
+constexpr bool readableInName(char c) noexcept {
+  return c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+}
+
 // A fixed number of values in one object, as std::array holds them, for the
 // tables of generated headers and of the library itself.
 template <typename T, std::size_t N>
@@ -225,6 +238,50 @@ inline constexpr bool isFieldRowOf<FieldRow<Field, TextType>, Field> = true;
 // A row of a layout whose field enum is Field, with names of any text type.
 template <typename Row, typename Field>
 concept FieldRowOf = isFieldRowOf<traits::bare<Row>, Field>;
+
+// A run of bits of a Storage word: its lowest bit and its width.
+template <RegisterStorage Storage = std::uint32_t>
+struct BitRange {
+  unsigned lsb = 0;
+  unsigned width = 0;
+
+  static constexpr unsigned storageBits = digitsOf<Storage>;
+
+  // The low `width` bits set. Never shifts by the full width of the storage.
+  [[nodiscard, gnu::always_inline]] constexpr Storage valueMask() const noexcept {
+    if (width >= storageBits) return static_cast<Storage>(~Storage{0});
+    return static_cast<Storage>((Wide{1} << width) - 1U);
+  }
+  // The range's bits in place within the word; empty if it starts past it.
+  [[nodiscard, gnu::always_inline]] constexpr Storage mask() const noexcept {
+    return lsb < storageBits ? shiftUp(valueMask()) : Storage{0};
+  }
+  // The largest value the range can hold.
+  [[nodiscard, gnu::always_inline]] constexpr Storage maxValue() const noexcept {
+    return valueMask();
+  }
+
+  // `value` moved up to the range's position, cut to the range.
+  [[nodiscard, gnu::always_inline]] constexpr Storage place(Storage value) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>(shiftUp(value) & mask()) : Storage{0};
+  }
+  // The range's bits of `word`, moved down to bit 0.
+  [[nodiscard, gnu::always_inline]] constexpr Storage extract(Storage word) const noexcept {
+    return lsb < storageBits ? static_cast<Storage>((word >> lsb) & valueMask()) : Storage{0};
+  }
+
+  friend constexpr bool operator==(BitRange, BitRange) = default;
+
+ private:
+  using Wide = Widened<Storage>;
+  [[nodiscard, gnu::always_inline]] constexpr Storage shiftUp(Storage value) const noexcept {
+    return static_cast<Storage>(Wide{value} << lsb);
+  }
+};
+
+// BitRange{lsb, width} alone is a range of a 32-bit word, as it was when the
+// library had only the configuration register.
+BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
 
 // A layout given as text (TextLayout): the register's name, a NUL, a
 // heading, then its table, one field a line from bit 0 upward:
@@ -357,7 +414,7 @@ struct Line {
   Radix radix = Radix::Decimal;
   WriteEffect effect = WriteEffect::Store;
   unsigned hash = 0;
-  bool readable = true;  // layout_checks::nameCanBeReadBack(), but for emptiness
+  bool readable = true;  // every character readableInName()
 };
 
 // The line at `at`, which `at` is then past.
@@ -366,7 +423,7 @@ constexpr Line readLine(const char* text, std::size_t size, std::size_t& at) noe
   const std::size_t start = at;
   for (; at < size && text[at] != ' '; ++at) {
     const char c = text[at];
-    line.readable = line.readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+    line.readable = line.readable && readableInName(c);
     line.hash = line.hash * 31U + static_cast<unsigned char>(c);
   }
   line.name = Name{text + start, at - start};
@@ -397,9 +454,7 @@ constexpr bool placeable(const Line& line, unsigned bits, std::uint64_t& seen) n
       line.width > bits - line.lsb) {
     return false;
   }
-  const std::uint64_t ones =
-      line.width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << line.width) - 1U;
-  const std::uint64_t mask = ones << line.lsb;
+  const std::uint64_t mask = BitRange<std::uint64_t>{line.lsb, line.width}.mask();
   const bool free = (seen & mask) == 0;
   seen |= mask;
   return free;
@@ -450,9 +505,8 @@ constexpr ParsedTable<Field, Count> parseTable(const char* text, std::size_t siz
     if ((hashesSeen & bucket) != 0) keeps = !table_text::repeatsName(parsed.rows, hashes, k);
     hashesSeen |= bucket;
   }
-  const std::uint64_t all =
-      heading.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << heading.bits) - 1U;
-  parsed.keepsEveryRule = keeps && (heading.coverage != Coverage::Complete || seen == all);
+  parsed.keepsEveryRule = keeps && (heading.coverage != Coverage::Complete ||
+                                    seen == BitRange<std::uint64_t>{0, heading.bits}.mask());
   return parsed;
 }
 
@@ -507,51 +561,6 @@ struct TextLayout {
   // Whether the rows keep every rule of a layout, found as they were read.
   static constexpr bool rowsKeepEveryRule = parsed_.keepsEveryRule;
 };
-
-// A run of bits of a Storage word: its lowest bit and its width.
-template <RegisterStorage Storage = std::uint32_t>
-struct BitRange {
-  unsigned lsb = 0;
-  unsigned width = 0;
-
-  static constexpr unsigned storageBits = digitsOf<Storage>;
-
-  // The low `width` bits set. Never shifts by the full width of the storage.
-  [[nodiscard, gnu::always_inline]] constexpr Storage valueMask() const noexcept {
-    if (width >= storageBits) return static_cast<Storage>(~Storage{0});
-    return static_cast<Storage>((Wide{1} << width) - 1U);
-  }
-  // The range's bits in place within the word; empty if it starts past it.
-  [[nodiscard, gnu::always_inline]] constexpr Storage mask() const noexcept {
-    return lsb < storageBits ? shiftUp(valueMask()) : Storage{0};
-  }
-  // The largest value the range can hold.
-  [[nodiscard, gnu::always_inline]] constexpr Storage maxValue() const noexcept {
-    return valueMask();
-  }
-
-  // `value` moved up to the range's position, cut to the range.
-  [[nodiscard, gnu::always_inline]] constexpr Storage place(Storage value) const noexcept {
-    return lsb < storageBits ? static_cast<Storage>(shiftUp(value) & mask()) : Storage{0};
-  }
-  // The range's bits of `word`, moved down to bit 0.
-  [[nodiscard, gnu::always_inline]] constexpr Storage extract(Storage word) const noexcept {
-    return lsb < storageBits ? static_cast<Storage>((word >> lsb) & valueMask()) : Storage{0};
-  }
-
-  friend constexpr bool operator==(BitRange, BitRange) = default;
-
- private:
-  // Arithmetic in at least `unsigned`, as integer promotion would do anyway.
-  using Wide = decltype(Storage{} | 0U);
-  [[nodiscard, gnu::always_inline]] constexpr Storage shiftUp(Storage value) const noexcept {
-    return static_cast<Storage>(Wide{value} << lsb);
-  }
-};
-
-// BitRange{lsb, width} alone is a range of a 32-bit word, as it was when the
-// library had only the configuration register.
-BitRange(unsigned, unsigned)->BitRange<std::uint32_t>;
 
 // What a layout declares: the storage, the field enum, the coverage and the
 // rows, one per enumerator, in enum order. It may also declare its `name`,
@@ -702,7 +711,7 @@ constexpr Table<RowFacts, Count> factsFrom(const Rows& rows) noexcept {
     bool readable = !name.empty();
     for (const char c : name) {
       hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
-      readable = readable && c > ' ' && c < 0x7F && c != ',' && c != ':' && c != '=';
+      readable = readable && readableInName(c);
     }
     facts.items[i] = {static_cast<std::size_t>(rows[i].field),
                       name,
@@ -728,13 +737,11 @@ constexpr Row rowOutOfEnumOrder(Facts rows) noexcept {
   return {};
 }
 
-// A name is printable ASCII without a blank or the characters that
-// separate a report's fields and values (',' ':') or an operand's name from
-// its value ('='), so that it can be read back from a report or a command.
+// A name is not empty, and each of its characters readableInName().
 constexpr bool nameCanBeReadBack(Name name) noexcept {
   if (name.empty()) return false;
   for (const char c : name) {  // NOLINT(readability-use-anyofallof): no <algorithm> here
-    if (c <= ' ' || c >= 0x7F || c == ',' || c == ':' || c == '=') return false;
+    if (!readableInName(c)) return false;
   }
   return true;
 }
@@ -886,12 +893,6 @@ constexpr bool keepsEveryRule(Facts rows, unsigned bits, Coverage coverage) noex
          (coverage != Coverage::Complete || seen == BitRange<std::uint64_t>{0, bits}.mask());
 }
 
-// Every rule, each a static_assert of its own that names the row at fault,
-// made only for a layout that breaks one: a layout that keeps them all
-// costs one pass over its rows. They stand in a function rather than in
-// Register itself: a failed assertion then leaves the class usable, and
-// the compiler reports the broken rule alone instead of every later use of
-// the register.
 // A layout read from text (TextLayout) found that as it read its rows.
 template <typename Layout>
 constexpr bool layoutKeepsEveryRule() noexcept {
@@ -903,6 +904,12 @@ constexpr bool layoutKeepsEveryRule() noexcept {
   }
 }
 
+// Every rule, each a static_assert of its own that names the row at fault,
+// made only for a layout that breaks one: a layout that keeps them all
+// costs one pass over its rows. They stand in a function rather than in
+// Register itself: a failed assertion then leaves the class usable, and
+// the compiler reports the broken rule alone instead of every later use of
+// the register.
 template <typename Layout>
 constexpr bool verify() noexcept {
   if constexpr (!layoutKeepsEveryRule<Layout>()) {
@@ -965,8 +972,7 @@ class FieldValue {
 
  private:
   [[gnu::always_inline]] static constexpr Storage placed(Storage value) noexcept {
-    using Wide = decltype(Storage{} | 0U);
-    return static_cast<Storage>((static_cast<Wide>(value) << Lsb) & Mask);
+    return static_cast<Storage>((static_cast<Widened<Storage>>(value) << Lsb) & Mask);
   }
   Storage bits_;
 };
@@ -1199,7 +1205,7 @@ class Register {
   // constant field is then two or three instructions at any optimisation
   // level, with nothing left to inline. A field outside the enumeration has
   // the last entry, which is empty.
-  using Wide = decltype(Storage{} | 0U);
+  using Wide = Widened<Storage>;
   using Placement = layout_checks::Placement<Storage>;
   [[nodiscard, gnu::always_inline]] static constexpr const Placement& placement(
       Field field) noexcept {
