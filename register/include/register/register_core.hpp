@@ -1071,7 +1071,13 @@ class Register {
     static_assert(contains(F), "set<Field>(value): the field is not in the register layout");
     static_assert(value_checks::field_takes_value<F, ValueOf<Layout, F>, Value>::value,
                   "set<Field>(value) and with<Field>(value) take a number or a value of the field");
-    set(F, static_cast<Storage>(value));
+    // set(field, value) with the field's mask and lowest bit as constants,
+    // not from the table: the compiler then folds the write as early as it
+    // would a hand-written mask, which gives it smaller code.
+    constexpr Storage mask = bitRange(F).mask();
+    constexpr unsigned lsb = bitRange(F).lsb;
+    const auto fitted = static_cast<Wide>(static_cast<Storage>(value)) & Wide{mask >> lsb};
+    word_ = static_cast<Storage>((word_ & ~mask) | (fitted << lsb));
   }
 
   // Checked writes of constants: a field or byte outside the layout, or a
@@ -1084,7 +1090,9 @@ class Register {
                   "set<Field, Value>() and with<Field, Value>() take a number or a value of the "
                   "field");
     static_assert(fits(Value, bitRange(F).maxValue()), "the value is too wide for the field");
-    set(F, static_cast<Storage>(Value));
+    constexpr Storage mask = bitRange(F).mask();
+    constexpr Storage placed = bitRange(F).place(static_cast<Storage>(Value));
+    word_ = static_cast<Storage>((word_ & ~mask) | placed);
   }
   template <Byte B, std::uint8_t Value>
   [[gnu::always_inline]] constexpr void set() noexcept {
