@@ -9,9 +9,10 @@
 # prints the .text bytes (literal pools included) and the instructions of
 # both forms, and their ratio.
 #
-#   usage: drivers.sh GENERATED_DIR [--only COMPILER:ARCH:LEVEL] [--check]
+#   usage: drivers.sh GENERATED_DIR [--only COMPILER:ARCH:LEVEL[,...]] [--check]
 #
-# GENERATED_DIR holds board.hpp. --only builds one configuration (gcc:m3:-Os);
+# GENERATED_DIR holds board.hpp. --only builds the configurations it lists
+# (gcc:m3:-Os,gcc:m4:-Os);
 # --check fails if the library takes more bytes or instructions than the
 # hand-written C for any driver. A toolchain that is not installed is
 # named and left out.
@@ -111,7 +112,7 @@ for compiler in gcc clang; do
     done
   done
 done
-[ -n "$only" ] && configs=("$only")
+[ -n "$only" ] && IFS=, read -r -a configs <<<"$only"
 
 printf '%-6s %-5s %-4s %-10s %6s %6s %6s %7s %6s %6s\n' compiler arch level driver \
   bytes hand ratio instrs hand ratio
