@@ -15,9 +15,9 @@ import io
 import json
 import os
 import random
-import time
 import subprocess
 import sys
+import time
 import unittest
 import urllib.parse
 

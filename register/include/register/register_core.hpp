@@ -1075,8 +1075,9 @@ class Register {
     // not from the table: the compiler then folds the write as early as it
     // would a hand-written mask, which gives it smaller code.
     constexpr Storage mask = bitRange(F).mask();
+    constexpr Storage most = bitRange(F).maxValue();
     constexpr unsigned lsb = bitRange(F).lsb;
-    const auto fitted = static_cast<Wide>(static_cast<Storage>(value)) & Wide{mask >> lsb};
+    const auto fitted = static_cast<Wide>(static_cast<Storage>(value)) & Wide{most};
     word_ = static_cast<Storage>((word_ & ~mask) | (fitted << lsb));
   }
 
